@@ -1,0 +1,27 @@
+#pragma once
+
+#include <gtkmm/calendar.h>
+#include <optional>
+
+// The month calendar the editor picks dates from. It starts hidden and stays hidden when its
+// window shows all its children; its owner shows and hides it through the visible flag. It never
+// jumps to a given date on its own: it keeps whatever the user last selected.
+class DatePicker : public Gtk::Calendar {
+public:
+    struct Date {
+        int Year;
+        int Month; // 1 to 12
+        int Day;   // 1 to 31
+    };
+
+    explicit DatePicker(const Glib::ustring& name);
+
+    // The selected date, or none when no day is marked in the shown month.
+    std::optional<Date> SelectedDate() const;
+
+    // Raised when the user selects a day or moves to another month or year.
+    sigc::signal<void>& SignalDateChanged() { return dateChanged_; }
+
+private:
+    sigc::signal<void> dateChanged_;
+};

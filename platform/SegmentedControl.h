@@ -1,0 +1,33 @@
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/togglebutton.h>
+#include <memory>
+#include <vector>
+
+// A row of joined toggle segments of which the user can select exactly one: pressing a segment
+// selects it and deselects the others, pressing the selected one keeps it. Code may also leave
+// every segment deselected, which the user cannot do.
+class SegmentedControl : public Gtk::Box {
+public:
+    explicit SegmentedControl(const Glib::ustring& name);
+
+    void AddSegment(const Glib::ustring& caption, int width, bool selected);
+    int SegmentCount() const { return static_cast<int>(segments_.size()); }
+    Glib::ustring SegmentCaption(int index) const;
+    bool SegmentSelected(int index) const;
+    // Selecting a segment deselects the others; deselecting touches only that one.
+    void SetSegmentSelected(int index, bool selected);
+    // Lets the segments share the control's whole width equally.
+    void SizeToFit();
+
+    // Raised with the segment's index after the user pressed it.
+    sigc::signal<void, int>& SignalSegmentPressed() { return segmentPressed_; }
+
+private:
+    void Segment_Toggled(int index);
+
+    std::vector<std::unique_ptr<Gtk::ToggleButton>> segments_;
+    sigc::signal<void, int> segmentPressed_;
+    bool updating_ = false;
+};
