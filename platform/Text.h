@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Small text and number helpers shared by the whole program. All texts are UTF-8.
+//
+// Usage: plain functions, no state; none of them fails. (ParseInteger lives in its own header.)
+
+// The text without white space (space, tab, line breaks, vertical tab, form feed) at both ends.
+std::string TrimText(const std::string& text);
+
+// Every occurrence of `find` replaced by `replacement`, scanning left to right without rescanning
+// what was put in. An empty `find` leaves the text as it is.
+std::string ReplaceAllText(const std::string& text, const std::string& find,
+                           const std::string& replacement);
+
+// The parts between the delimiters: "a//b" at "/" gives "a", "", "b"; the empty text gives one
+// empty part. An empty delimiter gives the whole text as one part.
+std::vector<std::string> SplitText(const std::string& text, const std::string& delimiter);
+
+// Plain decimal: no grouping, a minus sign for a negative value.
+std::string IntegerText(std::int64_t value);
+
+// Decimal padded with leading zeros to as many digits as `pattern` has "0"s: 7 with "00" gives
+// "07", 2024 with "00" gives "2024", -5 with "000" gives "-005".
+std::string FormatInteger(std::int64_t value, const std::string& pattern);
+
+// The text with every byte sequence that is not valid UTF-8 replaced by U+FFFD.
+std::string ValidUtf8Text(const std::string& text);

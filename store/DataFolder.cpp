@@ -1,0 +1,36 @@
+#include "store/DataFolder.h"
+
+#include "platform/Locations.h"
+#include "platform/Text.h"
+
+const char* const DataFolder::CreateFailedPrefix = "Could not create the data folder: ";
+
+namespace {
+
+// Joined by U+2011 (non-breaking hyphen), not by an ASCII hyphen.
+const char* const MakerFolderName = "Brevant\u2011Software";
+const char* const ProgramName = "Brevant Varozora";
+
+FileLocation MadeChild(const FileLocation& folder, const std::string& name) {
+    const FileLocation child = folder.Child(name);
+    if (!child.Exists())
+        child.CreateAsFolder();
+    return child;
+}
+
+} // namespace
+
+FileLocation DataFolder::Locate() {
+    const auto appData = AppDataFolder();
+    const FileLocation base = appData ? *appData : ExecutableLocation().Parent();
+    const FileLocation maker = MadeChild(base, MakerFolderName);
+    return MadeChild(maker, ReplaceAllText(ProgramName, ":", "_"));
+}
+
+FileLocation DataFolder::SettingsFile() {
+    return Locate().Child("DidorazaVodivivo.txt");
+}
+
+FileLocation DataFolder::SQLiteFile() {
+    return Locate().Child("Notes.sqlite");
+}

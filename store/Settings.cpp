@@ -1,0 +1,55 @@
+#include "store/Settings.h"
+
+#include "platform/IoError.h"
+#include "platform/Text.h"
+#include "platform/TextReader.h"
+#include "platform/TextWriter.h"
+#include "store/DataFolder.h"
+
+namespace {
+
+std::string Report(const char* prefix, const IoError& error) {
+    return prefix + std::string(error.what()) + " (" + IntegerText(error.Number()) + ")";
+}
+
+} // namespace
+
+SettingsRead Settings::Read() {
+    try {
+        return Read(DataFolder::SettingsFile());
+    } catch (const IoError& error) {
+        return {std::nullopt, DataFolder::CreateFailedPrefix + std::string(error.what())};
+    }
+}
+
+SettingsRead Settings::Read(const FileLocation& file) {
+    if (!file.Exists())
+        return {};
+    try {
+        TextReader reader = OpenTextReader(file);
+        if (reader.AtEnd())
+            return {};
+        return {TrimText(reader.ReadLine()), std::nullopt};
+    } catch (const IoError& error) {
+        return {std::nullopt, Report("Error reading settings: ", error)};
+    }
+}
+
+std::optional<std::string> Settings::Write(const std::string& name) {
+    try {
+        return Write(DataFolder::SettingsFile(), name);
+    } catch (const IoError& error) {
+        return Report("Error saving notes: ", error);
+    }
+}
+
+std::optional<std::string> Settings::Write(const FileLocation& file, const std::string& name) {
+    try {
+        TextWriter writer = OpenTextWriter(file);
+        writer.WriteLine(TrimText(name));
+        writer.Close();
+        return std::nullopt;
+    } catch (const IoError& error) {
+        return Report("Error saving notes: ", error);
+    }
+}
