@@ -18,10 +18,11 @@ const char* const NoteStore::CreateTableSql =
     "Stage INTEGER, Varozora INTEGER, EntryDate TEXT, DueDate TEXT, StartedDate TEXT, "
     "CompletionDate TEXT)";
 
-namespace {
+const char* const NoteStore::SelectSql =
+    "SELECT Category, CompletionDate, Details, DueDate, EntryDate, "
+    "Priority, Varozora, Stage, StartedDate, Title FROM Note";
 
-const char* const SelectSql = "SELECT Category, CompletionDate, Details, DueDate, EntryDate, "
-                              "Priority, Varozora, Stage, StartedDate, Title FROM Note";
+namespace {
 
 const char* const InsertSql =
     "INSERT INTO Note (Category, CompletionDate, Details, DueDate, EntryDate, Priority, "

@@ -29,4 +29,6 @@ public:
 
     // The table as the rewrite makes it.
     static const char* const CreateTableSql;
+    // The load's query; a file it runs on is a note database.
+    static const char* const SelectSql;
 };
