@@ -1,0 +1,86 @@
+#include "store/DatabaseFileCopy.h"
+
+#include "platform/DatabaseError.h"
+#include "platform/IoError.h"
+#include "store/Database.h"
+#include "store/NoteStore.h"
+#include "store/Statement.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string Quoted(const std::string& path) {
+    return "\u201C" + path + "\u201D";
+}
+
+// A fresh hidden name beside `target`, so an interrupted copy never looks like a database.
+FileLocation TemporaryBeside(const FileLocation& target) {
+    static std::mt19937 random{std::random_device{}()};
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string name = "." + target.Name() + ".";
+    for (int i = 0; i < 6; ++i)
+        name += letters[random() % (sizeof letters - 1)];
+    return target.Parent().Child(name);
+}
+
+// SQLite plays a leftover journal back into whatever file now bears its database's name.
+void RemoveSideFiles(const FileLocation& database) {
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        ::unlink((database.NativePath() + suffix).c_str());
+}
+
+void SyncFolder(const FileLocation& folder) {
+    const int fd = ::open(folder.NativePath().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return; // the file is in place; only its durability across a crash is in doubt
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+void DatabaseFileCopy::ReplaceWithCopy(const FileLocation& source, const FileLocation& target) {
+    FileLocation temporary = TemporaryBeside(target);
+    for (int attempt = 0;; ++attempt) {
+        try {
+            source.CopyFileTo(temporary); // exclusive create, written and synced
+            break;
+        } catch (const IoError& error) {
+            if (error.Number() != EEXIST || attempt == 100)
+                throw;
+            temporary = TemporaryBeside(target);
+        }
+    }
+    RemoveSideFiles(target);
+    if (::rename(temporary.NativePath().c_str(), target.NativePath().c_str()) != 0) {
+        IoError error = IoError::FromErrno("cannot replace " + Quoted(target.NativePath()));
+        ::unlink(temporary.NativePath().c_str());
+        throw error;
+    }
+    SyncFolder(target.Parent());
+}
+
+std::optional<std::string> DatabaseFileCopy::NoteDatabaseProblem(const FileLocation& file) {
+    try {
+        Database db(file.NativePath(), Database::Mode::ReadOnly);
+        Statement query(db, NoteStore::SelectSql);
+        while (query.Step()) {
+        }
+    } catch (const DatabaseError& error) {
+        return std::string(error.what());
+    }
+    return std::nullopt;
+}
+
+bool DatabaseFileCopy::SameFile(const FileLocation& a, const FileLocation& b) {
+    struct stat sa;
+    struct stat sb;
+    if (::stat(a.NativePath().c_str(), &sa) != 0 || ::stat(b.NativePath().c_str(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}

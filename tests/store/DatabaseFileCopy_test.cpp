@@ -1,0 +1,105 @@
+#include "platform/IoError.h"
+#include "store/DatabaseFileCopy.h"
+#include "store/NoteStore.h"
+
+#include <dirent.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+class DatabaseFileCopyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/brevant-copy-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override { std::system(("rm -rf '" + folder + "'").c_str()); }
+
+    FileLocation At(const std::string& name) const { return FileLocation(folder + "/" + name); }
+
+    static void Write(const FileLocation& file, const std::string& bytes) {
+        std::ofstream(file.NativePath(), std::ios::binary) << bytes;
+    }
+    static std::string Read(const FileLocation& file) {
+        std::ifstream in(file.NativePath(), std::ios::binary);
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        DIR* dir = ::opendir(folder.c_str());
+        while (dirent* entry = ::readdir(dir))
+            if (entry->d_name[0] != '.' || entry->d_name[1] > '.')
+                names.push_back(entry->d_name);
+        ::closedir(dir);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::string folder;
+};
+
+} // namespace
+
+TEST_F(DatabaseFileCopyTest, ReplacesOrCreatesTheTargetAndLeavesNothingElse) {
+    Write(At("source"), std::string(200000, 'x') + "end");
+    for (const bool targetExists : {false, true}) {
+        if (targetExists)
+            Write(At("target"), "old and longer than nothing");
+        DatabaseFileCopy::ReplaceWithCopy(At("source"), At("target"));
+        EXPECT_EQ(Read(At("target")), Read(At("source")));
+        EXPECT_EQ(Entries(), (std::vector<std::string>{"source", "target"}));
+    }
+}
+
+TEST_F(DatabaseFileCopyTest, AFailedCopyLeavesTheTargetWholeAndNoTemporaryFile) {
+    Write(At("target"), "the live database");
+    ASSERT_EQ(::mkdir((folder + "/unreadable").c_str(), 0700), 0); // reading a folder fails
+    EXPECT_THROW(DatabaseFileCopy::ReplaceWithCopy(At("unreadable"), At("target")), IoError);
+    EXPECT_THROW(DatabaseFileCopy::ReplaceWithCopy(At("missing"), At("target")), IoError);
+    EXPECT_EQ(Read(At("target")), "the live database");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"target", "unreadable"}));
+
+    Write(At("source"), "data");
+    EXPECT_THROW(DatabaseFileCopy::ReplaceWithCopy(At("source"), At("no-folder/target")), IoError);
+}
+
+TEST_F(DatabaseFileCopyTest, AStaleJournalOfTheReplacedFileIsRemoved) {
+    Write(At("source"), "data");
+    Write(At("target-journal"), "hot journal of the old file");
+    DatabaseFileCopy::ReplaceWithCopy(At("source"), At("target"));
+    EXPECT_FALSE(At("target-journal").Exists());
+}
+
+TEST_F(DatabaseFileCopyTest, OnlyAFileTheLoadCanReadIsANoteDatabase) {
+    NoteList notes;
+    notes.Append(std::make_shared<Note>());
+    ASSERT_FALSE(NoteStore::Rewrite(At("notes.sqlite"), notes));
+    Write(At("text.sqlite"), "just some words, long enough to be more than a header of a file");
+    Write(At("empty.sqlite"), "");
+
+    EXPECT_EQ(DatabaseFileCopy::NoteDatabaseProblem(At("notes.sqlite")), std::nullopt);
+    EXPECT_EQ(DatabaseFileCopy::NoteDatabaseProblem(At("text.sqlite")),
+              std::optional<std::string>("file is not a database"));
+    EXPECT_EQ(DatabaseFileCopy::NoteDatabaseProblem(At("empty.sqlite")),
+              std::optional<std::string>("no such table: Note"));
+    // Looking never changes or makes a file.
+    EXPECT_EQ(Read(At("empty.sqlite")), "");
+    EXPECT_TRUE(DatabaseFileCopy::NoteDatabaseProblem(At("missing.sqlite")).has_value());
+    EXPECT_FALSE(At("missing.sqlite").Exists());
+}
+
+TEST_F(DatabaseFileCopyTest, SameFileSeesThroughOtherSpellingsAndLinks) {
+    Write(At("a"), "x");
+    Write(At("b"), "x");
+    ASSERT_EQ(::symlink((folder + "/a").c_str(), (folder + "/link").c_str()), 0);
+    EXPECT_TRUE(DatabaseFileCopy::SameFile(At("a"), FileLocation(folder + "/./a")));
+    EXPECT_TRUE(DatabaseFileCopy::SameFile(At("a"), At("link")));
+    EXPECT_FALSE(DatabaseFileCopy::SameFile(At("a"), At("b")));
+    EXPECT_FALSE(DatabaseFileCopy::SameFile(At("a"), At("missing")));
+}
