@@ -1,0 +1,695 @@
+#include "compression/GzFile.h"
+
+#include <climits>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+
+namespace tessaly {
+
+namespace {
+
+constexpr uint8_t kMagic[2] = {0x1f, 0x8b};
+constexpr int kNone = -1; // get_byte's answer when no byte could be taken
+
+// Header flag bits.
+constexpr int kHeaderCrc = 0x02;
+constexpr int kExtraField = 0x04;
+constexpr int kOrigName = 0x08;
+constexpr int kComment = 0x10;
+constexpr int kReserved = 0xE0;
+
+// The counter zlib keeps in 64 bits on this platform, seen as the 32-bit position it stands for.
+int32_t as_position(uLong total) {
+    return static_cast<int32_t>(static_cast<uint32_t>(total));
+}
+
+// Returns a buffer of kGzBufferSize bytes with one spare byte before it, or null.
+uint8_t* new_buffer() {
+    auto* mem = static_cast<uint8_t*>(malloc(kGzBufferSize + 1));
+    return mem ? mem + 1 : nullptr;
+}
+
+void free_buffer(uint8_t* buf) {
+    if (buf)
+        free(buf - 1);
+}
+
+// --- stdio files ---
+
+// Returns 0 when bytes came, else the file's error indicator; sets *count to the bytes read.
+int32_t FileRead(gz_stream* s, uint8_t* dest, uint32_t* count) {
+    size_t n = fread(dest, 1, *count, s->file);
+    *count = static_cast<uint32_t>(n);
+    return n > 0 ? 0 : ferror(s->file);
+}
+
+// Returns the bytes written.
+uint32_t FileWrite(gz_stream* s, const uint8_t* bytes, uint32_t count) {
+    return static_cast<uint32_t>(fwrite(bytes, 1, count, s->file));
+}
+
+// Returns 0 once the file stands at the offset, -1 otherwise.
+int32_t FileSeek(gz_stream* s, int64_t offset) {
+    return fseeko(s->file, offset, SEEK_SET);
+}
+
+// --- host objects ---
+
+// Returns the reader's LastError after one Read; copies what came and counts it in
+// reader_count. More bytes than asked for is a failure of the reader (-21090).
+int32_t FileReadInterface(gz_stream* s, uint8_t* dest, uint32_t* count) {
+    gzhost::String text = s->reader_read(s->reader, *count);
+    int32_t error = static_cast<int32_t>(s->reader_last_error(s->reader));
+    if (!text) {
+        *count = 0;
+        return error;
+    }
+    const char* bytes = nullptr;
+    size_t length = 0;
+    if (!gzhost::StringBytes(text, &bytes, &length))
+        length = 0;
+    if (length > *count) {
+        gzhost::ReleaseString(text);
+        *count = 0;
+        return -21090;
+    }
+    if (length > 0)
+        memcpy(dest, bytes, length);
+    gzhost::ReleaseString(text);
+    *count = static_cast<uint32_t>(length);
+    s->reader_count += static_cast<int32_t>(length);
+    return error;
+}
+
+// Returns count: every block goes to the writer's Write as one host string.
+uint32_t FileWriteInterface(gz_stream* s, const uint8_t* bytes, uint32_t count) {
+    gzhost::String text = gzhost::BuildString(bytes, count);
+    s->writer_write(s->writer, text);
+    gzhost::ReleaseString(text);
+    return count;
+}
+
+// Returns -1: a host object cannot be repositioned.
+int32_t FileSeekInterface(gz_stream*, int64_t) {
+    return -1;
+}
+
+// --- helpers ---
+
+// Returns the bytes consumed from the source so far (before the input still buffered).
+int64_t source_position(gz_stream* s) {
+    return s->reader ? int64_t{s->reader_count} : int64_t{ftello(s->file)};
+}
+
+// Returns the next input byte, or kNone at the end. Refills in_buf when empty; on an empty
+// refill sets at_end and, for a non-zero read status, status -1.
+int get_byte(gz_stream* s) {
+    if (s->at_end)
+        return kNone;
+    if (s->stream.avail_in == 0) {
+        uint32_t n = kGzBufferSize;
+        int32_t st = s->read_fn(s, s->in_buf, &n);
+        if (n == 0) {
+            s->at_end = 1;
+            if (st != 0)
+                s->status = Z_ERRNO;
+            return kNone;
+        }
+        s->stream.avail_in = n;
+        s->stream.next_in = s->in_buf;
+    }
+    s->stream.avail_in--;
+    return *s->stream.next_in++;
+}
+
+// Puts one byte back before the buffered input. The spare byte before in_buf makes room when
+// the byte came from the previous refill.
+void unget_byte(gz_stream* s, uint8_t c) {
+    *--s->stream.next_in = c;
+    s->stream.avail_in++;
+}
+
+// Returns a 32-bit little-endian value from the input; a missing fourth byte sets status -3.
+uint32_t get_long(gz_stream* s) {
+    uint32_t x = 0;
+    int c = 0;
+    for (int i = 0; i < 4; i++) {
+        c = get_byte(s);
+        x |= static_cast<uint32_t>(c & 0xff) << (8 * i);
+    }
+    if (c == kNone)
+        s->status = Z_DATA_ERROR;
+    return x;
+}
+
+// Writes a 32-bit value little-endian; a short write sets status -1.
+void put_long(gz_stream* s, uint32_t x) {
+    uint8_t bytes[4] = {uint8_t(x), uint8_t(x >> 8), uint8_t(x >> 16), uint8_t(x >> 24)};
+    if (s->write_fn(s, bytes, 4) != 4)
+        s->status = Z_ERRNO;
+}
+
+// Reads and checks a gzip header. Changes status (0, 1 at the end, -3 for a bad header, or
+// keeps an error already set), pass_through and the buffered input.
+void check_header(gz_stream* s) {
+    int taken[2];
+    for (int len = 0; len < 2; len++) {
+        int c = get_byte(s);
+        if (c != kMagic[len]) {
+            // Only a source that has not yet delivered a member can be plain data; bytes after
+            // a member's trailer are never passed through.
+            if (c != kNone && s->status == Z_OK)
+                s->pass_through = 1;
+            if (c != kNone)
+                unget_byte(s, static_cast<uint8_t>(c));
+            if (len != 0)
+                unget_byte(s, static_cast<uint8_t>(taken[0]));
+            if (s->status == Z_OK)
+                s->status = s->stream.avail_in != 0 ? Z_OK : Z_STREAM_END;
+            return;
+        }
+        taken[len] = c;
+    }
+
+    int method = get_byte(s);
+    int flags = get_byte(s);
+    if (method != Z_DEFLATED || (flags & kReserved) != 0) {
+        s->status = Z_DATA_ERROR;
+        return;
+    }
+    for (int len = 0; len < 6; len++)
+        (void)get_byte(s);
+
+    if (flags & kExtraField) {
+        unsigned len = static_cast<unsigned>(get_byte(s) & 0xff);
+        len |= static_cast<unsigned>(get_byte(s) & 0xff) << 8;
+        while (len-- != 0 && get_byte(s) != kNone) {
+        }
+    }
+    if (flags & kOrigName) {
+        int c;
+        while ((c = get_byte(s)) != 0 && c != kNone) {
+        }
+    }
+    if (flags & kComment) {
+        int c;
+        while ((c = get_byte(s)) != 0 && c != kNone) {
+        }
+    }
+    if (flags & kHeaderCrc) {
+        (void)get_byte(s);
+        (void)get_byte(s);
+    }
+    s->status = s->at_end ? Z_DATA_ERROR : Z_OK;
+}
+
+// Returns the answer of freeing: the end of the zlib state, -1 for a failed file close, or the
+// stream's own negative status. Frees the handle and all it holds.
+int32_t destroy(gz_stream* s) {
+    if (!s)
+        return Z_STREAM_ERROR;
+    int32_t err = Z_OK;
+    free(s->message);
+    if (s->stream.state != nullptr) {
+        if (s->mode == 'w')
+            err = deflateEnd(&s->stream);
+        else if (s->mode == 'r')
+            err = inflateEnd(&s->stream);
+    }
+    if (s->file && fclose(s->file) != 0)
+        err = Z_ERRNO;
+    if (s->status < 0)
+        err = s->status;
+    free_buffer(s->in_buf);
+    free_buffer(s->out_buf);
+    free(s->path);
+    free(s);
+    return err;
+}
+
+// Returns 0, or the failing status; -1 after a short write. Runs deflate with the flush mode
+// until it has nothing more to give, writing out_buf whenever it holds output. Changes status.
+int32_t do_flush(gz_stream* s, int flush) {
+    bool done = false;
+    s->stream.avail_in = 0;
+    for (;;) {
+        uint32_t len = kGzBufferSize - s->stream.avail_out;
+        if (len != 0) {
+            if (s->write_fn(s, s->out_buf, len) != len) {
+                s->status = Z_ERRNO;
+                return Z_ERRNO;
+            }
+            s->stream.next_out = s->out_buf;
+            s->stream.avail_out = kGzBufferSize;
+        }
+        if (done)
+            break;
+        s->status = deflate(&s->stream, flush);
+        // A second flush in a row has nothing to produce; that is no failure.
+        if (len == 0 && s->status == Z_BUF_ERROR)
+            s->status = Z_OK;
+        done = s->stream.avail_out != 0 || s->status == Z_STREAM_END;
+        if (s->status != Z_OK && s->status != Z_STREAM_END)
+            break;
+    }
+    return s->status == Z_STREAM_END ? Z_OK : s->status;
+}
+
+// Returns the offset skipped to, or -1 when the data end first. Reads forward through out_buf.
+int32_t skip_forward(gz_stream* s, int64_t distance) {
+    if (distance != 0 && !s->out_buf) {
+        s->out_buf = new_buffer();
+        if (!s->out_buf)
+            return -1;
+    }
+    while (distance > 0) {
+        uint32_t size = distance < kGzBufferSize ? static_cast<uint32_t>(distance) : kGzBufferSize;
+        int32_t got = ezread(s, s->out_buf, size);
+        if (got <= 0)
+            return -1;
+        distance -= got;
+    }
+    return as_position(s->stream.total_out);
+}
+
+// Returns the seek function's answer, or 0 for input without a header. Moves a reader back
+// to the start of its data; resets status, at_end, the buffered input and crc.
+int32_t rewind_reader(gz_stream* s) {
+    s->status = Z_OK;
+    s->at_end = 0;
+    s->stream.avail_in = 0;
+    s->stream.next_in = s->in_buf;
+    s->crc = crc32(0L, Z_NULL, 0);
+    if (s->data_start == 0) {
+        (void)s->seek_fn(s, 0);
+        return 0;
+    }
+    (void)inflateReset(&s->stream);
+    return s->seek_fn(s, s->data_start);
+}
+
+// Returns a copy of the text, or null.
+char* copy_text(const char* text) {
+    size_t n = strlen(text) + 1;
+    auto* copy = static_cast<char*>(malloc(n));
+    if (copy)
+        memcpy(copy, text, n);
+    return copy;
+}
+
+} // namespace
+
+gz_stream* ez_open(const char* path, const char* mode, gzhost::Object writer, gzhost::Object reader,
+                   gzhost::WriteMethod writer_write, bool header) {
+    if (!path || !mode)
+        return nullptr;
+    auto* s = static_cast<gz_stream*>(calloc(1, sizeof(gz_stream)));
+    if (!s)
+        return nullptr;
+    s->crc = crc32(0L, Z_NULL, 0);
+    s->no_header = header ? 0 : 1;
+    s->path = copy_text(path);
+    if (!s->path) {
+        destroy(s);
+        return nullptr;
+    }
+
+    int level = 6;
+    int strategy = Z_DEFAULT_STRATEGY;
+    char fmode[80];
+    char* m = fmode;
+    for (const char* p = mode; *p && m != fmode + sizeof(fmode) - 1; p++) {
+        if (*p == 'r')
+            s->mode = 'r';
+        if (*p == 'w' || *p == 'a')
+            s->mode = 'w';
+        if (*p >= '0' && *p <= '9')
+            level = *p - '0';
+        else if (*p == 'f')
+            strategy = Z_FILTERED;
+        else if (*p == 'h')
+            strategy = Z_HUFFMAN_ONLY;
+        else
+            *m++ = *p;
+    }
+    *m = '\0';
+    if (s->mode != 'r' && s->mode != 'w') {
+        destroy(s);
+        return nullptr;
+    }
+
+    int err;
+    if (s->mode == 'w') {
+        err = deflateInit2(&s->stream, level, Z_DEFLATED, -MAX_WBITS, 8, strategy);
+        s->out_buf = new_buffer();
+        s->stream.next_out = s->out_buf;
+    } else {
+        s->in_buf = new_buffer();
+        s->stream.next_in = s->in_buf;
+        err = inflateInit2(&s->stream, -MAX_WBITS);
+    }
+    if (err != Z_OK || (s->mode == 'w' ? !s->out_buf : !s->in_buf)) {
+        destroy(s);
+        return nullptr;
+    }
+    s->stream.avail_out = kGzBufferSize;
+
+    if (s->mode == 'w') {
+        if (writer) {
+            s->writer = writer;
+            s->writer_write = writer_write;
+            s->write_fn = FileWriteInterface;
+            s->seek_fn = FileSeekInterface;
+            if (!writer_write) {
+                destroy(s);
+                return nullptr;
+            }
+        } else {
+            s->write_fn = FileWrite;
+            s->seek_fn = FileSeek;
+            s->file = fopen(path, fmode);
+            if (!s->file) {
+                destroy(s);
+                return nullptr;
+            }
+        }
+    } else if (reader) {
+        s->reader_count = 0;
+        s->reader = reader;
+        s->read_fn = FileReadInterface;
+        s->seek_fn = FileSeekInterface;
+        s->reader_read = gzhost::FindRead(reader);
+        s->reader_last_error = gzhost::FindLastError(reader);
+        if (!s->reader_read || !s->reader_last_error) {
+            destroy(s);
+            return nullptr;
+        }
+    } else {
+        s->read_fn = FileRead;
+        s->seek_fn = FileSeek;
+        s->file = fopen(path, fmode);
+        if (!s->file) {
+            destroy(s);
+            return nullptr;
+        }
+    }
+
+    if (s->mode == 'w') {
+        if (!s->no_header) {
+            static const uint8_t kHeader[10] = {0x1f, 0x8b, Z_DEFLATED, 0, 0, 0, 0, 0, 0, 3};
+            (void)s->write_fn(s, kHeader, sizeof(kHeader));
+            s->data_start = 10;
+        }
+    } else {
+        check_header(s);
+        s->data_start = source_position(s) - s->stream.avail_in;
+    }
+    return s;
+}
+
+int32_t ezread(gz_stream* s, void* dest, uint32_t count) {
+    if (!s || s->mode != 'r')
+        return Z_STREAM_ERROR;
+    if (s->status == Z_DATA_ERROR || s->status == Z_ERRNO)
+        return -1;
+    if (s->status == Z_STREAM_END)
+        return 0;
+    if (count > INT32_MAX)
+        count = INT32_MAX;
+
+    auto* next_out = static_cast<uint8_t*>(dest);
+    uint8_t* start = next_out; // the bytes from here on are not yet in crc
+    s->stream.next_out = next_out;
+    s->stream.avail_out = count;
+
+    while (s->stream.avail_out != 0) {
+        if (s->pass_through) {
+            uint32_t n = s->stream.avail_in;
+            if (n > s->stream.avail_out)
+                n = s->stream.avail_out;
+            if (n > 0) {
+                memcpy(s->stream.next_out, s->stream.next_in, n);
+                s->stream.next_out += n;
+                s->stream.next_in += n;
+                s->stream.avail_out -= n;
+                s->stream.avail_in -= n;
+            }
+            if (s->stream.avail_out > 0) {
+                uint32_t wanted = s->stream.avail_out;
+                (void)s->read_fn(s, s->stream.next_out, &wanted);
+                s->stream.next_out += wanted;
+                s->stream.avail_out -= wanted;
+            }
+            uint32_t delivered = count - s->stream.avail_out;
+            s->stream.total_in += delivered;
+            s->stream.total_out += delivered;
+            if (delivered == 0)
+                s->at_end = 1;
+            return static_cast<int32_t>(delivered);
+        }
+        if (s->stream.avail_in == 0 && !s->at_end) {
+            uint32_t n = kGzBufferSize;
+            int32_t st = s->read_fn(s, s->in_buf, &n);
+            s->stream.avail_in = n;
+            s->stream.next_in = s->in_buf;
+            if (n == 0) {
+                s->at_end = 1;
+                if ((st & 0xffff) != 0) {
+                    s->status = Z_ERRNO;
+                    break;
+                }
+            }
+        }
+        s->status = inflate(&s->stream, Z_NO_FLUSH);
+
+        if (s->status == Z_STREAM_END) {
+            s->crc = crc32(s->crc, start, static_cast<uInt>(s->stream.next_out - start));
+            start = s->stream.next_out;
+            if (get_long(s) != s->crc) {
+                s->status = Z_DATA_ERROR;
+            } else {
+                (void)get_long(s);
+                check_header(s);
+                if (s->status == Z_OK) {
+                    uLong total_in = s->stream.total_in;
+                    uLong total_out = s->stream.total_out;
+                    inflateReset(&s->stream);
+                    s->stream.total_in = total_in;
+                    s->stream.total_out = total_out;
+                    s->crc = crc32(0L, Z_NULL, 0);
+                }
+            }
+        }
+        if (s->status != Z_OK || s->at_end)
+            break;
+    }
+    s->crc = crc32(s->crc, start, static_cast<uInt>(s->stream.next_out - start));
+    return static_cast<int32_t>(count - s->stream.avail_out);
+}
+
+int32_t ezwrite(gz_stream* s, const void* bytes, uint32_t count) {
+    if (!s || s->mode != 'w')
+        return Z_STREAM_ERROR;
+    if (count > INT32_MAX)
+        count = INT32_MAX;
+    s->stream.next_in = static_cast<Bytef*>(const_cast<void*>(bytes));
+    s->stream.avail_in = count;
+    while (s->stream.avail_in != 0) {
+        if (s->stream.avail_out == 0) {
+            s->stream.next_out = s->out_buf;
+            if (s->write_fn(s, s->out_buf, kGzBufferSize) != kGzBufferSize) {
+                s->status = Z_ERRNO;
+                break;
+            }
+            s->stream.avail_out = kGzBufferSize;
+        }
+        s->status = deflate(&s->stream, Z_NO_FLUSH);
+        if (s->status != Z_OK)
+            break;
+    }
+    // Only what deflate took belongs to the data the trailer's CRC describes.
+    uint32_t accepted = count - s->stream.avail_in;
+    s->crc = crc32(s->crc, static_cast<const Bytef*>(bytes), accepted);
+    s->stream.avail_in = 0;
+    return static_cast<int32_t>(accepted);
+}
+
+int32_t ezflush(gz_stream* s, int flush) {
+    if (!s || s->mode != 'w')
+        return Z_STREAM_ERROR;
+    int32_t err = do_flush(s, flush);
+    if (err != Z_OK)
+        return err;
+    if (s->file)
+        fflush(s->file);
+    return Z_OK;
+}
+
+int32_t ezseek(gz_stream* s, int32_t offset, int origin) {
+    if (!s || (origin != SEEK_SET && origin != SEEK_CUR) || s->status == Z_ERRNO ||
+        s->status == Z_DATA_ERROR)
+        return -1;
+
+    if (s->mode == 'w') {
+        int64_t distance = offset;
+        if (origin == SEEK_SET)
+            distance -= static_cast<uint32_t>(s->stream.total_in);
+        if (distance < 0)
+            return -1;
+        if (distance > 0 && !s->in_buf) {
+            s->in_buf = new_buffer();
+            if (!s->in_buf)
+                return -1;
+            memset(s->in_buf, 0, kGzBufferSize);
+        }
+        while (distance > 0) {
+            uint32_t size =
+                distance < kGzBufferSize ? static_cast<uint32_t>(distance) : kGzBufferSize;
+            int32_t taken = ezwrite(s, s->in_buf, size);
+            if (taken <= 0)
+                return -1;
+            distance -= taken;
+        }
+        return as_position(s->stream.total_in);
+    }
+    if (s->mode != 'r')
+        return -1;
+
+    int64_t current = static_cast<uint32_t>(s->stream.total_out);
+    int64_t target = offset;
+    if (origin == SEEK_CUR)
+        target += current;
+    if (target < 0 || target > INT32_MAX)
+        return -1;
+
+    if (s->pass_through) {
+        // Asking where we are needs no move; keeping the read-ahead matters for host readers,
+        // which cannot be repositioned.
+        if (target == current)
+            return static_cast<int32_t>(target);
+        s->stream.avail_in = 0;
+        s->stream.next_in = s->in_buf;
+        if (s->seek_fn(s, target) < 0)
+            return -1;
+        s->stream.total_in = s->stream.total_out = static_cast<uLong>(target);
+        return static_cast<int32_t>(target);
+    }
+
+    if (target >= current) {
+        target -= current;
+    } else if (rewind_reader(s) < 0) {
+        return -1;
+    }
+    return skip_forward(s, target);
+}
+
+int32_t eztell(gz_stream* s) {
+    return ezseek(s, 0, SEEK_CUR);
+}
+
+int32_t ezeof(gz_stream* s) {
+    if (!s || s->mode != 'r')
+        return 0;
+    return s->at_end;
+}
+
+int32_t ezclose(gz_stream* s, uint32_t* uncompressed, uint32_t* compressed, uint32_t* crc) {
+    if (!s)
+        return Z_STREAM_ERROR;
+    if (s->mode == 'w') {
+        if (do_flush(s, Z_FINISH) != Z_OK)
+            return destroy(s);
+        if (uncompressed)
+            *uncompressed = static_cast<uint32_t>(s->stream.total_in);
+        if (compressed)
+            *compressed = static_cast<uint32_t>(s->stream.total_out);
+        if (crc)
+            *crc = s->crc;
+        if (!s->no_header) {
+            put_long(s, s->crc);
+            put_long(s, static_cast<uint32_t>(s->stream.total_in));
+        }
+    }
+    return destroy(s);
+}
+
+int ezgetc(gz_stream* s) {
+    unsigned char c;
+    return ezread(s, &c, 1) == 1 ? c : -1;
+}
+
+char* ezgets(gz_stream* s, char* buf, int size) {
+    if (!buf || size <= 0)
+        return nullptr;
+    char* b = buf;
+    while (--size > 0 && ezread(s, buf, 1) == 1 && *buf++ != '\n') {
+    }
+    *buf = '\0';
+    return b == buf && size > 0 ? nullptr : b;
+}
+
+int ezputc(gz_stream* s, int c) {
+    unsigned char cc = static_cast<unsigned char>(c);
+    return ezwrite(s, &cc, 1) == 1 ? static_cast<int>(cc) : -1;
+}
+
+int32_t ezputs(gz_stream* s, const char* text) {
+    return ezwrite(s, text, static_cast<uint32_t>(strlen(text)));
+}
+
+int gzprintf(gz_stream* s, const char* format, ...) {
+    char buf[4096];
+    va_list args;
+    va_start(args, format);
+    int len = vsnprintf(buf, sizeof(buf), format, args);
+    va_end(args);
+    if (len <= 0)
+        return 0;
+    // Longer output is cut at the buffer.
+    if (len >= static_cast<int>(sizeof(buf)))
+        len = sizeof(buf) - 1;
+    return ezwrite(s, buf, static_cast<uint32_t>(len));
+}
+
+int gzsetparams(gz_stream* s, int level, int strategy) {
+    if (!s || s->mode != 'w')
+        return Z_STREAM_ERROR;
+    if (s->stream.avail_out == 0) {
+        s->stream.next_out = s->out_buf;
+        if (s->write_fn(s, s->out_buf, kGzBufferSize) != kGzBufferSize)
+            s->status = Z_ERRNO;
+        s->stream.avail_out = kGzBufferSize;
+    }
+    return deflateParams(&s->stream, level, strategy);
+}
+
+int gzrewind(gz_stream* s) {
+    if (!s || s->mode != 'r')
+        return -1;
+    return rewind_reader(s);
+}
+
+const char* gzerror(gz_stream* s, int* status) {
+    if (!s) {
+        if (status)
+            *status = Z_STREAM_ERROR;
+        return zError(Z_STREAM_ERROR);
+    }
+    if (status)
+        *status = s->status;
+    if (s->status == Z_OK)
+        return "";
+    const char* m = s->status == Z_ERRNO ? "" : s->stream.msg;
+    if (!m || *m == '\0')
+        m = zError(s->status);
+    free(s->message);
+    size_t n = strlen(s->path) + 2 + strlen(m) + 1;
+    s->message = static_cast<char*>(malloc(n));
+    if (!s->message)
+        return zError(Z_MEM_ERROR);
+    snprintf(s->message, n, "%s: %s", s->path, m);
+    return s->message;
+}
+
+} // namespace tessaly

@@ -1,0 +1,201 @@
+#include "compression/HostServices.h"
+#include "compression/ZStream.h"
+
+#include <iterator>
+
+// The library's entry and the class descriptions the host reads by layout. The descriptions are
+// initialised data that must not move: the host keeps their addresses and writes each class's
+// instance-data offset into them.
+
+namespace tessaly {
+
+namespace {
+
+constexpr double kMinimumHostVersion = 5.5;
+constexpr uint64_t kInstanceDataSize = sizeof(ZStreamData);
+
+template <typename Fn> HostFunction Fn_(Fn fn) {
+    return reinterpret_cast<HostFunction>(fn);
+}
+
+PluginMethodEntry Method(HostFunction fn, const char* declaration) {
+    return PluginMethodEntry{fn, nullptr, declaration, PLUGIN_MEMBER_FLAG_CONSOLE_SAFE, {}};
+}
+
+PluginPropertyEntry Property(const char* name, const char* type, HostFunction getter,
+                             HostFunction setter = nullptr) {
+    return PluginPropertyEntry{nullptr, name,   type,   PLUGIN_MEMBER_FLAG_CONSOLE_SAFE,
+                               0,       getter, setter, {}};
+}
+
+// Declarations of the members the classes share.
+const char* const kWrite = "Write(data: Text)";
+const char* const kRead = "Read(count: Integer) -> Text";
+const char* const kClose = "Close()";
+const char* const kSeek = "Seek(offset: Integer, relative: Boolean)";
+const char* const kLastError = "LastError() -> Integer";
+const char* const kEOF = "EOF() -> Boolean";
+
+const PluginMethodEntry zstreamMethods[] = {
+    Method(Fn_(ZStreamConstructor2), "Constructor(f: FileLocation, write: Boolean)"),
+    Method(Fn_(ZStreamConstructor3),
+           "Constructor(write: Boolean, writer: IStreamWriter, reader: IStreamReader)"),
+    Method(Fn_(ZStreamWrite), kWrite),
+    Method(Fn_(ZStreamRead), kRead),
+    Method(Fn_(ZStreamClose), kClose),
+    Method(Fn_(ZStreamSeek), kSeek),
+    Method(Fn_(ZStreamLastError), kLastError),
+    Method(Fn_(ZStreamEOF), kEOF),
+};
+
+const PluginPropertyEntry zstreamProperties[] = {
+    Property("ErrorValue", PLUGIN_TYPE_INTEGER, Fn_(ZStreamErrorValueGet)),
+    Property("Position", PLUGIN_TYPE_INTEGER, Fn_(ZStreamPositionGet)),
+};
+
+const PluginMethodEntry zstreamShared[] = {
+    Method(Fn_(ZStreamGetZipEngineHandle), PLUGIN_DECL_GET_ZIP_ENGINE_HANDLE),
+    Method(Fn_(GetPlenwickVersion), PLUGIN_DECL_PLUGIN_VERSION),
+};
+
+const PluginMethodEntry readerMethods[] = {
+    Method(Fn_(ZStreamReaderConstructor1), "Constructor(src: FileLocation)"),
+    Method(Fn_(ZStreamReaderConstructor2), "Constructor(reader: IBinaryStreamReader)"),
+    Method(Fn_(ZStreamReaderConstructor3), "Constructor(src: FileLocation, buffer: MemoryBlock)"),
+    Method(Fn_(ZStreamReaderConstructor4),
+           "Constructor(reader: IBinaryStreamReader, buffer: MemoryBlock)"),
+    Method(Fn_(ZStreamRead), kRead),
+    Method(Fn_(ZStreamClose), kClose),
+    Method(Fn_(ZStreamSeek), kSeek),
+    Method(Fn_(ZStreamLastError), kLastError),
+    Method(Fn_(ZStreamEOF), kEOF),
+    Method(Fn_(ZStreamReadBlock), "ReadBlock() -> Integer"),
+    Method(Fn_(ZStreamBind), "Bind(writer: IBlockWriter)"),
+    Method(Fn_(ZStreamProcessBoundBlock), "ProcessBoundBlock()"),
+};
+
+const PluginPropertyEntry readerProperties[] = {
+    Property("Position", PLUGIN_TYPE_INTEGER, Fn_(ZStreamPositionGet)),
+    Property("Buffer", PLUGIN_TYPE_MEMORY_BLOCK, Fn_(ZStreamBufferGet), Fn_(ZStreamBufferSet)),
+    Property("CompressedBytesRead", PLUGIN_TYPE_INTEGER, Fn_(ZStreamCompressedBytesReadGet)),
+    Property("CompressedBytesProcessed", PLUGIN_TYPE_INTEGER,
+             Fn_(ZStreamCompressedBytesProcessedGet)),
+};
+
+const PluginMethodEntry readerShared[] = {
+    Method(Fn_(GetPlenwickVersion), PLUGIN_DECL_PLUGIN_VERSION),
+};
+
+const PluginMethodEntry writerMethods[] = {
+    Method(Fn_(ZStreamWriterConstructor1), "Constructor(dst: FileLocation)"),
+    Method(Fn_(ZStreamWriterConstructor2), "Constructor(writer: IBinaryStreamWriter)"),
+    Method(Fn_(ZStreamWriterConstructor3), "Constructor(dst: FileLocation, buffer: MemoryBlock)"),
+    Method(Fn_(ZStreamWriterConstructor4),
+           "Constructor(writer: IBinaryStreamWriter, buffer: MemoryBlock)"),
+    Method(Fn_(ZStreamWriterConstructor5),
+           "Constructor(writer: ByteStream, includeGZHeader: Boolean)"),
+    Method(Fn_(ZStreamWrite), kWrite),
+    Method(Fn_(ZStreamClose), kClose),
+    Method(Fn_(ZStreamSeek), kSeek),
+    Method(Fn_(ZStreamLastError), kLastError),
+    Method(Fn_(ZStreamWriteBlock), "WriteBlock(count: Integer)"),
+};
+
+const PluginPropertyEntry writerProperties[] = {
+    Property("Position", PLUGIN_TYPE_INTEGER, Fn_(ZStreamPositionGet)),
+    Property("Buffer", PLUGIN_TYPE_MEMORY_BLOCK, Fn_(ZStreamBufferGet), Fn_(ZStreamBufferSet)),
+    Property("CRC", PLUGIN_TYPE_UINT32, Fn_(ZStreamCRCGet)),
+    Property("CompressedSize", PLUGIN_TYPE_INTEGER, Fn_(ZStreamCompressedSizeGet)),
+    Property("UncompressedSize", PLUGIN_TYPE_INTEGER, Fn_(ZStreamUncompressedSizeGet)),
+};
+
+const PluginMethodEntry writerShared[] = {
+    Method(Fn_(GetPlenwickVersion), PLUGIN_DECL_PLUGIN_VERSION),
+};
+
+PluginClassDescription Describe(const char* name, const PluginPropertyEntry* properties,
+                                uint64_t propertyCount, const PluginMethodEntry* methods,
+                                uint64_t methodCount, const char* interfaces,
+                                const PluginMethodEntry* shared, uint64_t sharedCount) {
+    PluginClassDescription d{};
+    d.revision = PLUGIN_CLASS_DESCRIPTION_REVISION;
+    d.name = name;
+    d.parentName = nullptr;
+    d.dataSize = kInstanceDataSize;
+    d.dataOffset = 0;
+    d.constructor = ZStreamConstructor;
+    d.destructor = ZStreamDestructor;
+    d.properties = properties;
+    d.propertyCount = propertyCount;
+    d.methods = methods;
+    d.methodCount = methodCount;
+    d.interfaces = interfaces;
+    d.flags = 0;
+    d.sharedMethods = shared;
+    d.sharedMethodCount = sharedCount;
+    return d;
+}
+
+} // namespace
+
+PluginClassDescription ZStreamClass =
+    Describe("ZStream", zstreamProperties, std::size(zstreamProperties), zstreamMethods,
+             std::size(zstreamMethods), "IStreamWriter,IStreamReader", zstreamShared,
+             std::size(zstreamShared));
+PluginClassDescription ZStreamReaderClass =
+    Describe("ZStreamReader", readerProperties, std::size(readerProperties), readerMethods,
+             std::size(readerMethods), "IBinaryStreamReader,IBlockReader", readerShared,
+             std::size(readerShared));
+PluginClassDescription ZStreamWriterClass =
+    Describe("ZStreamWriter", writerProperties, std::size(writerProperties), writerMethods,
+             std::size(writerMethods), "IBinaryStreamWriter,IBlockWriter", writerShared,
+             std::size(writerShared));
+
+static_assert(std::size(zstreamMethods) == 8 && std::size(zstreamProperties) == 2 &&
+                  std::size(zstreamShared) == 2,
+              "ZStream members");
+static_assert(std::size(readerMethods) == 12 && std::size(readerProperties) == 4 &&
+                  std::size(readerShared) == 1,
+              "ZStreamReader members");
+static_assert(std::size(writerMethods) == 10 && std::size(writerProperties) == 5 &&
+                  std::size(writerShared) == 1,
+              "ZStreamWriter members");
+
+extern "C" {
+
+// The library's start-up: host version test, services, registration.
+void PluginEntry(void) {
+    auto version = reinterpret_cast<HostVersionFn>(host::resolver(HOST_SERVICE_VERSION));
+    if (!version || version() < kMinimumHostVersion)
+        return;
+    ClearZipEngineHandleClass();
+    // A host that lacks a service the classes rely on gets no classes at all.
+    if (!host::FetchCoreServices())
+        return;
+    ClearMemoryBlockCache();
+    auto registerClass =
+        reinterpret_cast<HostRegisterClassFn>(host::resolver(HOST_SERVICE_REGISTER_CLASS));
+    if (!registerClass)
+        return;
+    for (PluginClassDescription* d : {&ZStreamClass, &ZStreamReaderClass, &ZStreamWriterClass})
+        d->flags |= PLUGIN_CLASS_FLAG_CONSOLE_SAFE;
+    registerClass(&ZStreamClass);
+    registerClass(&ZStreamReaderClass);
+    registerClass(&ZStreamWriterClass);
+}
+
+PLUGIN_SDK_EXPORT void PluginMain(HostResolveFn resolver) {
+    host::resolver = resolver;
+    if (!resolver)
+        return;
+    auto registerVersion = reinterpret_cast<HostRegisterPluginVersionFn>(
+        resolver(HOST_SERVICE_REGISTER_PLUGIN_VERSION));
+    if (!registerVersion)
+        return;
+    registerVersion(PLUGIN_INTERFACE_REVISION);
+    PluginEntry();
+}
+
+} // extern "C"
+
+} // namespace tessaly
