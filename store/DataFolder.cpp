@@ -13,7 +13,8 @@ const char* const ProgramName = "Brevant Varozora";
 
 FileLocation MadeChild(const FileLocation& folder, const std::string& name) {
     const FileLocation child = folder.Child(name);
-    if (!child.Exists())
+    // A file in the folder's place fails here, naming that file, rather than one level deeper.
+    if (!child.IsFolder())
         child.CreateAsFolder();
     return child;
 }

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/FileLocation.h"
+
+#include <optional>
+#include <string>
+
+// A fresh folder under /tmp, removed with everything in it when the test ends.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const FileLocation& Location() const { return location_; }
+    FileLocation Child(const std::string& name) const { return location_.Child(name); }
+
+private:
+    FileLocation location_;
+};
+
+// Sets an environment variable (or unsets it, given nothing) until the object goes.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(std::string name, const std::optional<std::string>& value);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+// Whole-file helpers for setting up and checking test files.
+void WriteFileBytes(const FileLocation& file, const std::string& bytes);
+std::string ReadFileBytes(const FileLocation& file);
