@@ -1,0 +1,135 @@
+#include "components/FlatButton.h"
+
+#include "platform/DrawingSurface.h"
+#include "platform/Style.h"
+
+#include <algorithm>
+#include <atkmm/object.h>
+#include <cmath>
+
+FlatButton::FlatButton(const std::string& caption) : caption_(caption) {
+    set_can_focus(false);
+    add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::ENTER_NOTIFY_MASK |
+               Gdk::LEAVE_NOTIFY_MASK);
+    if (auto accessible = get_accessible())
+        accessible->set_role(Atk::ROLE_PUSH_BUTTON);
+    Style::SetAccessibleName(*this, caption);
+}
+
+void FlatButton::SetCaption(const std::string& caption) {
+    caption_ = caption;
+    Style::SetAccessibleName(*this, caption);
+    queue_draw();
+}
+
+void FlatButton::SetEnabled(bool enabled) {
+    if (enabled_ == enabled)
+        return;
+    enabled_ = enabled;
+    down_ = false;
+    set_sensitive(enabled);
+    queue_draw();
+}
+
+void FlatButton::SetColours(const FlatButtonColours& colours) {
+    colours_ = colours;
+    queue_draw();
+}
+
+void FlatButton::SetCornerArc(int arc) {
+    cornerArc_ = arc;
+    queue_draw();
+}
+
+void FlatButton::SetCaptionPoints(double points) {
+    captionPoints_ = points;
+    queue_resize();
+}
+
+Colour FlatButton::FaceColour() const {
+    if (!enabled_)
+        return colours_.Disabled;
+    if (down_ && inside_)
+        return colours_.Pressed;
+    if (colours_.UseHover && inside_)
+        return colours_.Hover;
+    return colours_.Normal;
+}
+
+void FlatButton::Paint(const Cairo::RefPtr<Cairo::Context>& cr, int width, int height) {
+    Colour face = FaceColour();
+    double radius = std::min({cornerArc_ / 2.0, width / 2.0, height / 2.0});
+    cr->save();
+    cr->begin_new_sub_path();
+    cr->arc(width - radius, radius, radius, -M_PI / 2, 0);
+    cr->arc(width - radius, height - radius, radius, 0, M_PI / 2);
+    cr->arc(radius, height - radius, radius, M_PI / 2, M_PI);
+    cr->arc(radius, radius, radius, M_PI, 3 * M_PI / 2);
+    cr->close_path();
+    cr->set_source_rgb(face.Red / 255.0, face.Green / 255.0, face.Blue / 255.0);
+    cr->fill();
+    cr->restore();
+
+    DrawingSurface surface(cr, width, height);
+    surface.SetBold(true);
+    surface.SetFontSize(captionPoints_);
+    surface.SetDrawingColour(enabled_ ? CaptionColour : DisabledCaptionColour);
+    double textWidth = surface.MeasureWidth(caption_);
+    double textHeight = surface.TextLineHeight();
+    surface.PaintText(caption_, (width - textWidth) / 2, (height - textHeight) / 2);
+}
+
+void FlatButton::Press() {
+    if (enabled_)
+        pressed_.emit();
+}
+
+bool FlatButton::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+    Paint(cr, get_allocated_width(), get_allocated_height());
+    return true;
+}
+
+bool FlatButton::on_button_press_event(GdkEventButton* event) {
+    if (event->button != 1 || event->type != GDK_BUTTON_PRESS || !enabled_)
+        return false;
+    down_ = true;
+    inside_ = true;
+    queue_draw();
+    return true;
+}
+
+bool FlatButton::on_button_release_event(GdkEventButton* event) {
+    if (event->button != 1 || !down_)
+        return false;
+    down_ = false;
+    queue_draw();
+    bool over = event->x >= 0 && event->y >= 0 && event->x < get_allocated_width() &&
+                event->y < get_allocated_height();
+    if (over)
+        Press();
+    return true;
+}
+
+bool FlatButton::on_enter_notify_event(GdkEventCrossing*) {
+    inside_ = true;
+    if (down_ || colours_.UseHover)
+        queue_draw();
+    return false;
+}
+
+bool FlatButton::on_leave_notify_event(GdkEventCrossing*) {
+    inside_ = false;
+    if (down_ || colours_.UseHover)
+        queue_draw();
+    return false;
+}
+
+void FlatButton::get_preferred_width_vfunc(int& minimum, int& natural) const {
+    minimum = 1;
+    natural = 85;
+}
+
+void FlatButton::get_preferred_height_vfunc(int& minimum, int& natural) const {
+    minimum = 1;
+    natural = 30;
+}

@@ -1,0 +1,27 @@
+#include "platform/Dialogs.h"
+
+#include "platform/GtkDialogs.h"
+
+namespace {
+std::unique_ptr<Dialogs>& Slot() {
+    static std::unique_ptr<Dialogs> current;
+    return current;
+}
+} // namespace
+
+Dialogs& Dialogs::Current() {
+    auto& slot = Slot();
+    if (!slot)
+        slot = std::make_unique<GtkDialogs>();
+    return *slot;
+}
+
+std::unique_ptr<Dialogs> Dialogs::Install(std::unique_ptr<Dialogs> dialogs) {
+    auto previous = std::move(Slot());
+    Slot() = std::move(dialogs);
+    return previous;
+}
+
+void ShowMessage(const std::string& text) {
+    Dialogs::Current().ShowMessage(text);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/Colour.h"
+
+#include <string>
+
+namespace Gtk {
+class Widget;
+}
+
+// Per-widget looks from window designs. Each call styles that one widget only, never its
+// neighbours, and a later call for the same aspect replaces the earlier one.
+namespace Style {
+
+// The system font at a size in points, bold or not.
+void SetFont(Gtk::Widget& widget, double points, bool bold);
+void SetTextColour(Gtk::Widget& widget, Colour colour);
+void SetBackgroundColour(Gtk::Widget& widget, Colour colour);
+
+// The name assistive technologies read for the widget (AT-SPI).
+void SetAccessibleName(Gtk::Widget& widget, const std::string& name);
+std::string AccessibleName(Gtk::Widget& widget);
+
+} // namespace Style

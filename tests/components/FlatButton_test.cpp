@@ -1,0 +1,121 @@
+#include "components/FlatButton.h"
+#include "platform/Style.h"
+#include "support/GtkTest.h"
+
+#include <cairomm/surface.h>
+#include <gtkmm/offscreenwindow.h>
+
+namespace {
+
+class FlatButtonTest : public GtkTest {
+protected:
+    void SetUp() override {
+        button = std::make_unique<FlatButton>("Remove");
+        host = std::make_unique<Gtk::OffscreenWindow>();
+        host->add(*button);
+        host->show_all();
+        button->size_allocate(Gtk::Allocation(0, 0, 85, 30));
+        FlatButtonColours colours;
+        colours.Normal = {255, 150, 150};
+        colours.Disabled = {255, 128, 128};
+        colours.Pressed = {255, 140, 140};
+        colours.Hover = {10, 10, 10};
+        button->SetColours(colours);
+        button->signal_pressed().connect([this] { ++presses; });
+    }
+
+    // The colour of one pixel of the button as drawn at 85 by 30.
+    Colour PixelAt(int x, int y) {
+        auto image = Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, 85, 30);
+        auto cr = Cairo::Context::create(image);
+        cr->set_source_rgb(1, 1, 1);
+        cr->paint();
+        button->Paint(cr, 85, 30);
+        image->flush();
+        auto* pixel =
+            reinterpret_cast<const uint32_t*>(image->get_data() + y * image->get_stride()) + x;
+        return {static_cast<int>((*pixel >> 16) & 0xff), static_cast<int>((*pixel >> 8) & 0xff),
+                static_cast<int>(*pixel & 0xff)};
+    }
+
+    void Click(double x, double y, bool releaseInside = true) {
+        GdkEventButton press{};
+        press.type = GDK_BUTTON_PRESS;
+        press.button = 1;
+        press.x = x;
+        press.y = y;
+        press.window = button->get_window()->gobj();
+        button->event(reinterpret_cast<GdkEvent*>(&press));
+        GdkEventButton release = press;
+        release.type = GDK_BUTTON_RELEASE;
+        if (!releaseInside)
+            release.x = 200;
+        button->event(reinterpret_cast<GdkEvent*>(&release));
+    }
+
+    std::unique_ptr<Gtk::OffscreenWindow> host;
+    std::unique_ptr<FlatButton> button;
+    int presses = 0;
+};
+
+TEST_F(FlatButtonTest, FaceShowsTheStateColourWithRoundedCorners) {
+    EXPECT_EQ(PixelAt(4, 15), (Colour{255, 150, 150}));
+    EXPECT_EQ(PixelAt(0, 0), (Colour{255, 255, 255})) << "the corner arc leaves the corner bare";
+    button->SetEnabled(false);
+    EXPECT_EQ(PixelAt(4, 15), (Colour{255, 128, 128}));
+    button->SetEnabled(true);
+    EXPECT_EQ(button->FaceColour(), (Colour{255, 150, 150}));
+}
+
+TEST_F(FlatButtonTest, PointerOverTheFaceChangesNothing) {
+    GdkEventCrossing enter{};
+    enter.type = GDK_ENTER_NOTIFY;
+    button->event(reinterpret_cast<GdkEvent*>(&enter));
+    EXPECT_EQ(button->FaceColour(), (Colour{255, 150, 150}));
+}
+
+TEST_F(FlatButtonTest, PressedWhileHeldDown) {
+    GdkEventButton press{};
+    press.type = GDK_BUTTON_PRESS;
+    press.button = 1;
+    press.window = button->get_window()->gobj();
+    button->event(reinterpret_cast<GdkEvent*>(&press));
+    EXPECT_EQ(button->FaceColour(), (Colour{255, 140, 140}));
+}
+
+TEST_F(FlatButtonTest, PressedEventOnlyForACompletedClickOnAnEnabledButton) {
+    Click(10, 10);
+    EXPECT_EQ(presses, 1);
+    Click(10, 10, false);
+    EXPECT_EQ(presses, 1) << "released outside the face";
+    button->SetEnabled(false);
+    Click(10, 10);
+    button->Press();
+    EXPECT_EQ(presses, 1);
+}
+
+TEST_F(FlatButtonTest, NeverTakesFocusAndIsNamedByItsCaption) {
+    EXPECT_FALSE(button->get_can_focus());
+    EXPECT_EQ(Style::AccessibleName(*button), "Remove");
+    button->SetCaption("Delete");
+    EXPECT_EQ(Style::AccessibleName(*button), "Delete");
+    EXPECT_EQ(button->CornerArc(), 30);
+}
+
+TEST_F(FlatButtonTest, CaptionIsBlackAndGreyWhenDisabled) {
+    auto darkest = [this] {
+        Colour dark{255, 255, 255};
+        for (int x = 0; x < 85; ++x)
+            for (int y = 0; y < 30; ++y) {
+                Colour c = PixelAt(x, y);
+                if (c.Red + c.Green + c.Blue < dark.Red + dark.Green + dark.Blue)
+                    dark = c;
+            }
+        return dark;
+    };
+    EXPECT_EQ(darkest(), (Colour{0, 0, 0}));
+    button->SetEnabled(false);
+    EXPECT_EQ(darkest(), (Colour{140, 140, 140}));
+}
+
+} // namespace

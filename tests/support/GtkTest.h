@@ -1,0 +1,17 @@
+#pragma once
+
+#include "support/GtkFixture.h"
+
+#include <chrono>
+#include <functional>
+
+// Fixture of tests that show the program's windows: GTK with the platform's own start-up
+// (styles, handling of escaped errors), as the program has it.
+class GtkTest : public GtkFixture {
+protected:
+    GtkTest();
+};
+
+// Handles pending events until the condition holds or the time is up; answers the condition.
+bool WaitUntil(const std::function<bool()>& condition,
+               std::chrono::milliseconds limit = std::chrono::milliseconds(3000));
