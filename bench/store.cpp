@@ -1,0 +1,164 @@
+// Loading and rewriting the note database, beside the sqlite3 shell doing the same work in the
+// same run: the load's SELECT written to /dev/null, and the rewrite's CREATE TABLE and INSERTs
+// in one transaction from a generated script. Prints the ratios ours/shell (goals: rewrite at
+// most 1.0, load at most 2.0). Run by hand: build/bench/bench_store [runs]
+
+#include "platform/Text.h"
+#include "store/NoteStore.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// The step that follows the load in the program: filling the main window's list. It is timed
+// with the load when set; the list fill is slotted in here.
+std::function<void(const NoteList&)> FillStep;
+
+using Clock = std::chrono::steady_clock;
+
+NoteList MakeNotes(int count) {
+    NoteList notes;
+    for (int i = 0; i < count; ++i) {
+        auto note = std::make_shared<Note>();
+        note->Category = i % 5;
+        note->Priority = i % 10;
+        note->Stage = i % 3;
+        note->Varozora = i % 101;
+        note->Title = "Follow up on the supplier's quote #" + IntegerText(i);
+        note->Details = "Call them about the delivery dates and the \"final\" price.\n"
+                        "Check the contract, the invoices from last quarter and what the "
+                        "team agreed on Tuesday; note anything that changed since.";
+        note->EntryDate = "03/07/2024";
+        note->DueDate = i % 2 ? "04/15/2024" : "";
+        note->StartedDate = i % 3 ? "03/09/2024" : "";
+        note->CompletionDate = i % 4 ? "" : "05/01/2024";
+        notes.Append(note);
+    }
+    return notes;
+}
+
+std::string SqlText(const std::string& text) {
+    return "'" + ReplaceAllText(text, "'", "''") + "'";
+}
+
+void WriteShellScript(const std::string& path, const NoteList& notes) {
+    std::ofstream script(path);
+    script << NoteStore::CreateTableSql << ";\nBEGIN;\n";
+    for (const NoteRef& n : notes)
+        script << "INSERT INTO Note (Category, CompletionDate, Details, DueDate, EntryDate, "
+                  "Priority, Varozora, Stage, StartedDate, Title) VALUES ("
+               << n->Category << ", " << SqlText(n->CompletionDate) << ", " << SqlText(n->Details)
+               << ", " << SqlText(n->DueDate) << ", " << SqlText(n->EntryDate) << ", "
+               << n->Priority << ", " << n->Varozora << ", " << n->Stage << ", "
+               << SqlText(n->StartedDate) << ", " << SqlText(n->Title) << ");\n";
+    script << "COMMIT;\n";
+}
+
+// Runs the sqlite3 shell on `database` with the given input and arguments, output discarded.
+void RunShell(const std::string& database, const std::string& input,
+              const std::vector<std::string>& arguments) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> words{"sqlite3", database};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t child;
+    if (posix_spawnp(&child, "sqlite3", &actions, nullptr, argv.data(), environ) != 0) {
+        std::fprintf(stderr, "cannot run the sqlite3 shell\n");
+        std::exit(1);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "the sqlite3 shell failed\n");
+        std::exit(1);
+    }
+}
+
+// The median time of `runs` calls, each after its own untimed preparation.
+double Median(int runs, const std::function<void()>& prepare, const std::function<void()>& work) {
+    std::vector<double> seconds;
+    for (int i = 0; i < runs; ++i) {
+        prepare();
+        const auto start = Clock::now();
+        work();
+        seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    std::sort(seconds.begin(), seconds.end());
+    return seconds[seconds.size() / 2];
+}
+
+void Check(const std::optional<std::string>& message) {
+    if (message) {
+        std::fprintf(stderr, "%s\n", message->c_str());
+        std::exit(1);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    char folderName[] = "/tmp/bench-store-XXXXXX";
+    if (!mkdtemp(folderName))
+        return 1;
+    const std::string folder = folderName;
+    const FileLocation ours(folder + "/Notes.sqlite");
+    const std::string shellDb = folder + "/Shell.sqlite";
+    const std::string script = folder + "/insert.sql";
+
+    std::printf("%8s  %-8s %10s %10s %7s\n", "notes", "step", "ours ms", "shell ms", "ratio");
+    for (const int count : {10000, 100000}) {
+        const NoteList notes = MakeNotes(count);
+        WriteShellScript(script, notes);
+        const auto removeShellDb = [&] {
+            unlink(shellDb.c_str());
+            unlink((shellDb + "-journal").c_str());
+        };
+
+        const double rewriteOurs = Median(
+            runs, [] {}, [&] { Check(NoteStore::Rewrite(ours, notes)); });
+        const double rewriteShell =
+            Median(runs, removeShellDb, [&] { RunShell(shellDb, script, {}); });
+
+        NoteList loaded;
+        const double loadOurs = Median(
+            runs, [&] { loaded.ReplaceAll({}); },
+            [&] {
+                Check(NoteStore::Load(ours, loaded));
+                if (FillStep)
+                    FillStep(loaded);
+            });
+        if (loaded.Count() != notes.Count())
+            return 1;
+        const double loadShell = Median(
+            runs, [] {}, [&] { RunShell(ours.NativePath(), "/dev/null", {NoteStore::SelectSql}); });
+
+        std::printf("%8d  %-8s %10.1f %10.1f %7.2f  (goal <= 1.0)\n", count, "rewrite",
+                    rewriteOurs * 1e3, rewriteShell * 1e3, rewriteOurs / rewriteShell);
+        std::printf("%8d  %-8s %10.1f %10.1f %7.2f  (goal <= 2.0)\n", count,
+                    FillStep ? "load+fill" : "load", loadOurs * 1e3, loadShell * 1e3,
+                    loadOurs / loadShell);
+    }
+    std::system(("rm -rf '" + folder + "'").c_str());
+    return 0;
+}
