@@ -65,6 +65,19 @@ std::string InChild(const std::function<std::string()>& work) {
     return answer;
 }
 
+// Runs `work` in a child process as an ordinary user (dropping to "nobody" when running as root,
+// for root is not stopped by permissions) and answers its message; nothing when no such user.
+std::optional<std::string> AsOrdinaryUser(const std::function<std::optional<std::string>()>& work) {
+    const passwd* nobody = ::getpwnam("nobody");
+    if (::geteuid() == 0 && !nobody)
+        return std::nullopt;
+    return InChild([&]() -> std::string {
+        if (::geteuid() == 0 && (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0))
+            return "cannot drop privileges";
+        return work().value_or("no message");
+    });
+}
+
 class NoteStoreTest : public ::testing::Test {
 protected:
     TempFolder temp;
@@ -222,19 +235,40 @@ TEST_F(NoteStoreTest, RewriteInAReadOnlyFolderKeepsTheOldFile) {
     changed.Append(MakeNote("new"));
     ::chmod(temp.Location().NativePath().c_str(), 0555);
 
-    const passwd* nobody = ::getpwnam("nobody");
-    if (::geteuid() == 0 && !nobody)
+    const auto message = AsOrdinaryUser([&] { return NoteStore::Rewrite(file, changed); });
+    if (!message)
         GTEST_SKIP() << "running as root with no unprivileged user to drop to";
-    const std::string message = InChild([&]() -> std::string {
-        // Root writes into read-only folders; only an ordinary user meets the permission.
-        if (::geteuid() == 0 && (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0))
-            return "cannot drop privileges";
-        return NoteStore::Rewrite(file, changed).value_or("no message");
-    });
 
-    EXPECT_EQ(message.rfind("Could not overwrite Notes.sqlite: cannot create ", 0), 0u) << message;
-    EXPECT_NE(message.find("Permission denied"), std::string::npos) << message;
+    EXPECT_EQ(message->rfind("Could not overwrite Notes.sqlite: cannot create ", 0), 0u)
+        << *message;
+    EXPECT_NE(message->find("Permission denied"), std::string::npos) << *message;
     EXPECT_EQ(StoredTitles(), (std::vector<std::string>{"old one", "old two", "old three"}));
+    EXPECT_EQ(FolderEntries(temp.Location()), std::vector<std::string>{"Notes.sqlite"});
+}
+
+TEST_F(NoteStoreTest, UnreadableFileCannotBeOpened) {
+    ThreeOldNotes();
+    ::chmod(temp.Location().NativePath().c_str(), 0755);
+    ::chmod(file.NativePath().c_str(), 0);
+    const auto message = AsOrdinaryUser([&] {
+        NoteList notes;
+        notes.Append(MakeNote("kept"));
+        auto answer = NoteStore::Load(file, notes);
+        return notes.Count() == 1 && notes.At(0)->Title == "kept" ? answer : "list changed";
+    });
+    if (!message)
+        GTEST_SKIP() << "running as root with no unprivileged user to drop to";
+    EXPECT_EQ(*message, "Could not open database: unable to open database file");
+}
+
+TEST_F(NoteStoreTest, RewriteOntoAFolderKeepsItAndLeavesNoTemporaryFile) {
+    file.CreateAsFolder();
+    file.Child("inside").CreateAsFolder();
+    const auto message = NoteStore::Rewrite(file, NoteList());
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->rfind("Could not overwrite Notes.sqlite: cannot replace ", 0), 0u)
+        << *message;
+    EXPECT_TRUE(file.Child("inside").IsFolder());
     EXPECT_EQ(FolderEntries(temp.Location()), std::vector<std::string>{"Notes.sqlite"});
 }
 
