@@ -1,13 +1,14 @@
 #include "platform/HostBuiltins.h"
 
+#include "platform/FileLocation.h"
 #include "platform/PluginHost.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
-#include <sys/stat.h>
 #include <utility>
 
 namespace {
@@ -101,45 +102,54 @@ int64_t MemoryBlockSize(HostObject self) {
     return data ? data->size : 0;
 }
 
-// ----- FileLocation: a path on disk.
+// ----- FileLocation: the platform's file location, seen by plug-ins.
 
 struct FileLocationData {
-    std::string* path;
+    FileLocation* location;
 };
 
-const std::string& PathOf(HostObject self) {
-    static const std::string none;
+const FileLocation* LocationOf(HostObject self) {
     auto* data = DataOf<FileLocationData>(self, fileLocationClass);
-    return data && data->path ? *data->path : none;
+    return data ? data->location : nullptr;
+}
+
+void SetLocation(HostObject self, FileLocation location) {
+    if (auto* data = DataOf<FileLocationData>(self, fileLocationClass)) {
+        delete data->location;
+        data->location = new FileLocation(std::move(location));
+    }
 }
 
 void FileLocationConstructor(HostObject self, HostString path) {
-    if (auto* data = DataOf<FileLocationData>(self, fileLocationClass)) {
-        delete data->path;
-        data->path = new std::string(Host().StringView(path));
-    }
+    SetLocation(self, FileLocation(std::string(Host().StringView(path))));
 }
 
 void FileLocationDestructor(HostObject self) {
     if (auto* data = DataOf<FileLocationData>(self, fileLocationClass))
-        delete data->path;
+        delete data->location;
 }
 
 HostString FileLocationPath(HostObject self) {
-    const std::string& path = PathOf(self);
+    const FileLocation* location = LocationOf(self);
+    const std::string path = location ? location->NativePath() : std::string();
     return Host().BuildString(path.data(), int64_t(path.size()));
 }
 
 bool FileLocationExists(HostObject self) {
-    struct stat info;
-    const std::string& path = PathOf(self);
-    return !path.empty() && stat(path.c_str(), &info) == 0;
+    const FileLocation* location = LocationOf(self);
+    return location && location->Exists();
 }
 
+// Plug-ins cannot take exceptions: a file that will not go stays, and the plug-in's following
+// open reports the failure in its own way.
 void FileLocationRemove(HostObject self) {
-    const std::string& path = PathOf(self);
-    if (!path.empty())
-        std::remove(path.c_str());
+    const FileLocation* location = LocationOf(self);
+    if (!location)
+        return;
+    try {
+        location->Remove();
+    } catch (const std::exception&) {
+    }
 }
 
 // ----- Program-side stream objects: each keeps its callbacks on the heap.
@@ -283,11 +293,14 @@ int64_t HostMemoryBlockSize(HostObject block) {
     return MemoryBlockSize(block);
 }
 
+HeldObject NewHostFileLocation(const FileLocation& location) {
+    HeldObject object = HeldObject::Adopt(Host().NewInstance(Builtin(fileLocationClass)));
+    SetLocation(object.Get(), location);
+    return object;
+}
+
 HeldObject NewHostFileLocation(const std::string& path) {
-    HeldObject location = HeldObject::Adopt(Host().NewInstance(Builtin(fileLocationClass)));
-    if (auto* data = DataOf<FileLocationData>(location.Get(), fileLocationClass))
-        data->path = new std::string(path);
-    return location;
+    return NewHostFileLocation(FileLocation(path));
 }
 
 HeldObject NewHostReader(HostReadFunction read, HostLastErrorFunction lastError) {

@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+class FileLocation;
 class PluginHost;
 
 void RegisterHostBuiltins(PluginHost& host);
@@ -32,6 +33,7 @@ HeldObject NewHostMemoryBlock(int64_t size);
 uint8_t* HostMemoryBlockBytes(HostObject block);
 int64_t HostMemoryBlockSize(HostObject block);
 
+HeldObject NewHostFileLocation(const FileLocation& location);
 HeldObject NewHostFileLocation(const std::string& path);
 
 // Read answers at most count bytes (it may answer more, to test a plug-in's guard); nullopt

@@ -2,13 +2,13 @@
 
 #include "platform/HostBuiltins.h"
 #include "platform/HostServices.h"
+#include "platform/Locations.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
 #include <new>
-#include <unistd.h>
 
 namespace {
 
@@ -35,16 +35,6 @@ std::vector<std::string> SplitNames(const char* list) {
     return names;
 }
 
-std::string ProgramFolder() {
-    char path[4096];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0)
-        return ".";
-    std::string executable(path, size_t(length));
-    const size_t slash = executable.rfind('/');
-    return slash == std::string::npos ? "." : executable.substr(0, slash);
-}
-
 void Refuse(const PluginClassDescription* description, const char* why) {
     std::fprintf(stderr, "Plug-in class %s not registered: %s\n",
                  description && description->name ? description->name : "(unnamed)", why);
@@ -69,7 +59,7 @@ void PluginHost::HideService(std::string_view serviceName) {
 // ----- Libraries -----------------------------------------------------------------------------
 
 void PluginHost::LoadProgramPlugins() {
-    LoadProgramPlugins(ProgramFolder());
+    LoadProgramPlugins(ExecutableLocation().Parent().NativePath());
 }
 
 void PluginHost::LoadProgramPlugins(const std::string& folder) {

@@ -1,3 +1,4 @@
+#include "platform/FileLocation.h"
 #include "platform/HostBuiltins.h"
 #include "platform/HostCall.h"
 #include "platform/HostServices.h"
@@ -266,6 +267,14 @@ TEST(PluginHost, FileLocationsGivePathExistenceAndRemoval) {
 
     HeldObject made = HostNew(PLUGIN_CLASS_FILE_LOCATION, "Constructor(path: Text)", path);
     EXPECT_EQ(HostGet<HeldText>(made.Get(), PLUGIN_PROP_FILE_PATH).Str(), path);
+
+    // A removal that fails stays inside the host: plug-ins cannot take exceptions.
+    const std::string folder = ::testing::TempDir() + "plugin-host-folder";
+    FileLocation(folder).CreateAsFolder();
+    FileLocation(folder).Child("inside").CreateAsFolder();
+    HeldObject full = NewHostFileLocation(FileLocation(folder));
+    EXPECT_NO_THROW(HostCall<void>(full.Get(), PLUGIN_DECL_FILE_REMOVE));
+    EXPECT_TRUE(booleanProperty(full.Get(), PLUGIN_PROP_FILE_EXISTS));
 }
 
 TEST(PluginHost, HoldsAreCountedAndStrayReleasesCaught) {
