@@ -2,25 +2,16 @@
 #include "platform/MenuBar.h"
 #include "platform/MenuShortcut.h"
 #include "platform/QuitMenuItem.h"
+#include "support/GtkFixture.h"
 
 #include <gtest/gtest.h>
-#include <gtkmm/main.h>
 #include <gtkmm/separatormenuitem.h>
 #include <map>
 #include <stdexcept>
 
 namespace {
 
-// GTK starts before the fixture's widgets are made.
-struct GtkStarted {
-    GtkStarted() {
-        if (!gtk_init_check(nullptr, nullptr))
-            throw std::runtime_error("needs a display");
-        Gtk::Main::init_gtkmm_internals();
-    }
-};
-
-class MenuActionsTest : public ::testing::Test, private GtkStarted {
+class MenuActionsTest : public GtkFixture {
 protected:
     void SetUp() override {
         // File > (Export > Html, Pdf), Quit
@@ -78,8 +69,7 @@ TEST_F(MenuActionsTest, TheQuitItemRunsNoActionAndClosesTheWindowsThroughTheirCl
     });
     window.show_all();
     Choose("FileQuit");
-    while (g_main_context_iteration(nullptr, FALSE)) {
-    }
+    RunPending();
     EXPECT_EQ(closeRequests, 1);
     EXPECT_TRUE(runs.empty());
 }

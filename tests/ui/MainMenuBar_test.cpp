@@ -1,21 +1,15 @@
 #include "platform/MenuActions.h"
 #include "platform/QuitMenuItem.h"
+#include "support/GtkFixture.h"
 #include "ui/MainMenuBar.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm/accellabel.h>
-#include <gtkmm/main.h>
 #include <vector>
 
 namespace {
 
-class MainMenuBarTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "needs a display";
-        Gtk::Main::init_gtkmm_internals();
-    }
-};
+class MainMenuBarTest : public GtkFixture {};
 
 std::vector<std::string> Names(MenuEntry& parent) {
     std::vector<std::string> names;
