@@ -25,3 +25,15 @@ std::unique_ptr<Dialogs> Dialogs::Install(std::unique_ptr<Dialogs> dialogs) {
 void ShowMessage(const std::string& text) {
     Dialogs::Current().ShowMessage(text);
 }
+
+std::optional<FileLocation> ChooseSaveFile(const FileLocation& initialFolder,
+                                           const std::string& suggestedName,
+                                           const FileTypeInfo& filter) {
+    return Dialogs::Current().ChooseSaveFile(initialFolder, suggestedName, filter);
+}
+
+std::optional<FileLocation> ChooseOpenFile(const FileLocation& initialFolder,
+                                           const std::string& suggestedName,
+                                           const FileTypeInfo& filter) {
+    return Dialogs::Current().ChooseOpenFile(initialFolder, suggestedName, filter);
+}

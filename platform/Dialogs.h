@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/FileLocation.h"
+#include "platform/FileTypeInfo.h"
+
 #include <memory>
+#include <optional>
 #include <string>
 
 // The program's modal questions and messages go through this seam, so tests can answer them
@@ -12,6 +16,15 @@ public:
     // A modal message box with one text; returns once the user has dismissed it.
     virtual void ShowMessage(const std::string& text) = 0;
 
+    // Modal file choosers opening in `initialFolder`, offering `suggestedName`, listing the
+    // files of `filter`'s type. They answer the chosen file, or nothing when the user cancels.
+    virtual std::optional<FileLocation> ChooseSaveFile(const FileLocation& initialFolder,
+                                                       const std::string& suggestedName,
+                                                       const FileTypeInfo& filter) = 0;
+    virtual std::optional<FileLocation> ChooseOpenFile(const FileLocation& initialFolder,
+                                                       const std::string& suggestedName,
+                                                       const FileTypeInfo& filter) = 0;
+
     // The dialogs in use: the GTK ones unless another set has been installed.
     static Dialogs& Current();
 
@@ -20,3 +33,9 @@ public:
 };
 
 void ShowMessage(const std::string& text);
+std::optional<FileLocation> ChooseSaveFile(const FileLocation& initialFolder,
+                                           const std::string& suggestedName,
+                                           const FileTypeInfo& filter);
+std::optional<FileLocation> ChooseOpenFile(const FileLocation& initialFolder,
+                                           const std::string& suggestedName,
+                                           const FileTypeInfo& filter);

@@ -1,0 +1,171 @@
+#include "ui/winAbout.h"
+
+#include "platform/Application.h"
+#include "platform/Browser.h"
+#include "platform/ResourcePicture.h"
+#include "platform/Style.h"
+#include "platform/Text.h"
+#include "platform/TextWriter.h"
+#include "ui/winLicense.h"
+
+#include <glibmm/markup.h>
+
+namespace {
+
+Glib::RefPtr<Gdk::Pixbuf>& HeldDonationPicture() {
+    static auto* picture = new Glib::RefPtr<Gdk::Pixbuf>();
+    return *picture;
+}
+
+Gtk::Label& MakeLabel(Gtk::Label& label, double points, bool multiLine) {
+    label.set_xalign(0);
+    label.set_yalign(0);
+    label.set_selectable(false);
+    label.set_line_wrap(multiLine);
+    label.set_single_line_mode(!multiLine);
+    Style::SetFont(label, points, false);
+    return label;
+}
+
+} // namespace
+
+winAbout::winAbout() {
+    Layout();
+    CreateControls();
+}
+
+winAbout& winAbout::Instance() {
+    return Window::Instance<winAbout>();
+}
+
+Glib::RefPtr<Gdk::Pixbuf> winAbout::DonatePayPal() {
+    Glib::RefPtr<Gdk::Pixbuf>& held = HeldDonationPicture();
+    if (!held)
+        held = LoadResourcePicture("DonatePayPal.png");
+    return held;
+}
+
+void winAbout::Layout() {
+    WindowSettings settings;
+    settings.Title = "About";
+    settings.Width = 234;
+    settings.Height = 398;
+    settings.CloseButton = false;
+    settings.MinimizeButton = false;
+    settings.MaximizeButton = false;
+    settings.Resizable = false;
+    settings.Position = WindowSettings::Placement::CentredOnScreen;
+    settings.VisibleWhenMade = false;
+    ApplySettings(settings);
+}
+
+void winAbout::CreateControls() {
+    _CreateControls0();
+}
+
+void winAbout::_CreateControls0() {
+    const unsigned topLeft = AnchorLeft | AnchorTop;
+
+    auto& name = AddControl<Gtk::Label>("lblProgramName", {10, 7, 212, 35}, topLeft);
+    Style::SetTextColour(name, {0, 0, 0});
+    MakeLabel(name, 20, false);
+
+    auto& version = AddControl<Gtk::Label>("lblVersionNumber", {10, 54, 212, 27}, topLeft);
+    Style::SetTextColour(version, {0, 0, 0});
+    MakeLabel(version, 16, false);
+
+    auto& credits = AddControl<Gtk::Label>("lblCopywrite", {10, 93, 212, 59}, topLeft);
+    Style::SetTextColour(credits, {0, 0, 0});
+    MakeLabel(credits, 12, true);
+
+    auto& ok = AddControl<Gtk::Button>("Button1", {81, 356, 80, 22}, topLeft, "OK");
+    Style::SetFont(ok, 12, true);
+    ok.set_can_default(true);
+    ok.signal_clicked().connect(sigc::mem_fun(*this, &winAbout::Button1_Pressed));
+
+    // Labels and pictures have no window of their own to take presses, so each sits in an
+    // event box that does.
+    auto& link = AddControl<Gtk::EventBox>("lblLink", {22, 198, 190, 20}, topLeft);
+    auto* linkText = Gtk::manage(new Gtk::Label(kMakerWebAddress));
+    linkText->set_xalign(0);
+    linkText->set_ellipsize(Pango::ELLIPSIZE_END);
+    linkText->set_markup("<u>" + Glib::Markup::escape_text(kMakerWebAddress) + "</u>");
+    Style::SetTextColour(*linkText, {0, 0, 255});
+    link.add(*linkText);
+    linkText->show();
+    Style::SetAccessibleName(link, kMakerWebAddress);
+    link.signal_button_press_event().connect([this](GdkEventButton* event) {
+        return lblLink_MouseDown(static_cast<int>(event->x), static_cast<int>(event->y));
+    });
+
+    auto& donate = AddControl<Gtk::EventBox>("imgDonate", {22, 239, 190, 105}, topLeft);
+    auto* picture = Gtk::manage(new Gtk::Image());
+    if (auto pixbuf = DonatePayPal())
+        picture->set(pixbuf);
+    donate.add(*picture);
+    picture->show();
+    donate.signal_button_press_event().connect([this](GdkEventButton* event) {
+        return imgDonate_MouseDown(static_cast<int>(event->x), static_cast<int>(event->y));
+    });
+
+    auto& license =
+        AddControl<Gtk::Button>("btnLicense", {52, 164, 130, 22}, topLeft, "License Agreement");
+    Style::SetFont(license, 12, true);
+    license.set_can_default(true);
+    license.signal_clicked().connect(sigc::mem_fun(*this, &winAbout::btnLicense_Pressed));
+
+    // OK answers the Return key.
+    ok.grab_default();
+}
+
+Gtk::Label& winAbout::lblProgramName() const {
+    return Control<Gtk::Label>("lblProgramName");
+}
+Gtk::Label& winAbout::lblVersionNumber() const {
+    return Control<Gtk::Label>("lblVersionNumber");
+}
+Gtk::Label& winAbout::lblCopywrite() const {
+    return Control<Gtk::Label>("lblCopywrite");
+}
+Gtk::Button& winAbout::Button1() const {
+    return Control<Gtk::Button>("Button1");
+}
+Gtk::EventBox& winAbout::imgDonate() const {
+    return Control<Gtk::EventBox>("imgDonate");
+}
+Gtk::Button& winAbout::btnLicense() const {
+    return Control<Gtk::Button>("btnLicense");
+}
+Gtk::EventBox& winAbout::lblLink() const {
+    return Control<Gtk::EventBox>("lblLink");
+}
+
+void winAbout::Event_Opening() {
+    lblProgramName().set_text("Brevant Varozora");
+
+    const Application* app = Application::Current();
+    const AppVersion version = app ? app->Version() : AppVersion{};
+    lblVersionNumber().set_text(IntegerText(version.Major) + "." + IntegerText(version.Minor) +
+                                "." + IntegerText(version.Patch));
+
+    lblCopywrite().set_text("Written by Brevant Software" + LineEnd() + "December 2025" +
+                            LineEnd() + "\u00A9 Brevant Software, all rights reserved");
+}
+
+void winAbout::Button1_Pressed() {
+    SetWindowVisible(Instance(), false);
+}
+
+bool winAbout::lblLink_MouseDown(int, int) {
+    OpenInBrowser(kMakerWebAddress);
+    return false;
+}
+
+bool winAbout::imgDonate_MouseDown(int, int) {
+    OpenInBrowser(kDonationAddress);
+    return false;
+}
+
+void winAbout::btnLicense_Pressed() {
+    SetWindowVisible(winLicense::Instance(), true);
+}

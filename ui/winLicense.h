@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/TextArea.h"
+#include "platform/Window.h"
+
+#include <gtkmm/button.h>
+#include <string>
+
+// The licence agreement: one large text area filled when the window is made, and OK, which
+// closes the window, so the next request shows the text as built again.
+class winLicense : public Window {
+public:
+    winLicense();
+
+    // The open licence window, made (and shown) when there is none.
+    static winLicense& Instance();
+
+    // The agreement as shown: 22 lines joined by the platform line end, none after the last.
+    static std::string AgreementText();
+
+    TextArea& txtLicense() const;
+    Gtk::Button& btnOK() const;
+
+    void btnOK_Pressed();
+
+protected:
+    void Event_Opening() override;
+
+private:
+    void Layout();
+    void CreateControls();
+    void _CreateControls0();
+};
