@@ -182,9 +182,16 @@ HostClassRecord* PluginHost::ClassByName(std::string_view className) const {
 }
 
 HostString PluginHost::BuildString(const void* bytes, int64_t byteCount) {
-    auto* text = new HostStringRecord{1, {}};
-    if (bytes && byteCount > 0)
-        text->bytes.assign(static_cast<const char*>(bytes), size_t(byteCount));
+    // Plug-ins cannot take exceptions: a text that cannot be made is none.
+    HostStringRecord* text = nullptr;
+    try {
+        text = new HostStringRecord{1, {}};
+        if (bytes && byteCount > 0)
+            text->bytes.assign(static_cast<const char*>(bytes), size_t(byteCount));
+    } catch (const std::bad_alloc&) {
+        delete text;
+        return nullptr;
+    }
     liveStrings_.insert(text);
     ++counts_.stringsMade;
     return text;
@@ -224,7 +231,9 @@ HostObject PluginHost::NewInstance(HostClassRef cls) {
     if (!cls)
         return nullptr;
     const size_t size = size_t(cls->InstanceSize());
-    void* memory = ::operator new(size, std::align_val_t(InstanceAlignment));
+    void* memory = ::operator new(size, std::align_val_t(InstanceAlignment), std::nothrow);
+    if (!memory)
+        return nullptr;
     std::memset(memory, 0, size);
     auto* object = static_cast<HostObject>(memory);
     object->holds = 1;
