@@ -1,0 +1,112 @@
+#include "platform/Application.h"
+#include "platform/Browser.h"
+#include "platform/TextWriter.h"
+#include "support/GtkTest.h"
+#include "ui/winAbout.h"
+#include "ui/winLicense.h"
+
+#include <gtkmm/image.h>
+
+namespace {
+
+class RecordingBrowser : public Browser {
+public:
+    explicit RecordingBrowser(std::vector<std::string>& opened) : opened_(opened) {}
+    void Open(const std::string& address) override { opened_.push_back(address); }
+
+private:
+    std::vector<std::string>& opened_;
+};
+
+class WinAboutTest : public GtkTest {
+protected:
+    WinAboutTest() {
+        AppVersion version;
+        version.Major = 1;
+        version.Minor = 5;
+        version.Patch = 1;
+        version.StageCode = 3;
+        version.VersionText = "1.5.1.0";
+        app.SetVersion(version);
+        Browser::Install(std::make_unique<RecordingBrowser>(opened));
+    }
+
+    // A press of the first mouse button on the control, as the window system delivers it.
+    static bool Press(Gtk::Widget& widget) {
+        GdkEvent* event = gdk_event_new(GDK_BUTTON_PRESS);
+        event->button.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
+        event->button.button = 1;
+        event->button.x = 5;
+        event->button.y = 5;
+        gdk_event_set_device(
+            event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+        const bool claimed = widget.event(event);
+        gdk_event_free(event);
+        return claimed;
+    }
+
+    Application app;
+    std::vector<std::string> opened;
+};
+
+} // namespace
+
+TEST_F(WinAboutTest, ShownTwiceIsOneWindowAndOkHidesItForTheNextShowing) {
+    winAbout& about = winAbout::Instance();
+    EXPECT_FALSE(about.get_visible()); // made hidden, shown by its caller
+    EXPECT_FALSE(about.get_resizable());
+    EXPECT_FALSE(about.get_deletable());
+    EXPECT_EQ(about.get_title(), "About");
+
+    for (int showing = 0; showing < 2; ++showing) {
+        ShowWindow(winAbout::Instance());
+        EXPECT_EQ(&winAbout::Instance(), &about);
+        EXPECT_TRUE(about.get_visible());
+        EXPECT_EQ(about.lblProgramName().get_text(), "Brevant Varozora");
+        EXPECT_EQ(about.lblVersionNumber().get_text(), "1.5.1");
+        const std::string credits = about.lblCopywrite().get_text();
+        EXPECT_EQ(std::count(credits.begin(), credits.end(), '\n'), 2) << credits;
+        EXPECT_NE(credits.back(), '\n');
+
+        about.Button1().clicked();
+        EXPECT_FALSE(about.get_visible());
+        EXPECT_EQ(Window::Find<winAbout>(), &about);
+    }
+}
+
+TEST_F(WinAboutTest, TheLinkAndThePictureOpenTheBrowserAndTheWindowStays) {
+    winAbout& about = winAbout::Instance();
+    ShowWindow(about);
+    ASSERT_TRUE(WaitUntil([&] { return about.get_mapped(); }));
+
+    EXPECT_FALSE(Press(about.lblLink()));
+    EXPECT_FALSE(Press(about.imgDonate()));
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{winAbout::kMakerWebAddress, winAbout::kDonationAddress}));
+    EXPECT_TRUE(about.get_visible());
+}
+
+TEST_F(WinAboutTest, TheDonationPictureIsLoadedOnceAndShown) {
+    const auto picture = winAbout::DonatePayPal();
+    ASSERT_TRUE(picture) << "DonatePayPal.png should ship beside the program";
+    EXPECT_EQ(picture->get_width(), 190);
+    EXPECT_EQ(picture->get_height(), 105);
+    EXPECT_EQ(winAbout::DonatePayPal(), picture);
+
+    auto* image = dynamic_cast<Gtk::Image*>(winAbout::Instance().imgDonate().get_child());
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->get_pixbuf(), picture);
+}
+
+TEST_F(WinAboutTest, TheLicenseButtonReachesTheOneLicenceWindow) {
+    winAbout& about = winAbout::Instance();
+    ShowWindow(about);
+    about.btnLicense().clicked();
+    winLicense* licence = Window::Find<winLicense>();
+    ASSERT_NE(licence, nullptr);
+    EXPECT_TRUE(licence->get_visible());
+    about.btnLicense().clicked();
+    EXPECT_EQ(Window::Find<winLicense>(), licence);
+    EXPECT_EQ(&winLicense::Instance(), licence);
+    EXPECT_TRUE(about.get_visible());
+}
