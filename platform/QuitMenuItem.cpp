@@ -1,9 +1,17 @@
 #include "platform/QuitMenuItem.h"
 
+#include "platform/Application.h"
+
 #include <gtkmm/window.h>
 
 void QuitMenuItem::Activated() {
-    // Asking each open window to close runs its closing event; the main window's ends the run.
+    if (Application* app = Application::Current()) {
+        // Closes every window, each through its closing event, then ends the run.
+        app->QuitApplication(0);
+        return;
+    }
+    // Without an application object, asking each open window to close still runs its closing
+    // event.
     for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
         if (window->get_window_type() == Gtk::WINDOW_TOPLEVEL && window->get_visible())
             window->close();

@@ -1,8 +1,11 @@
+#include "platform/Application.h"
 #include "platform/MenuActions.h"
 #include "platform/MenuBar.h"
 #include "platform/MenuShortcut.h"
 #include "platform/QuitMenuItem.h"
+#include "platform/Window.h"
 #include "support/GtkFixture.h"
+#include "support/GtkTest.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm/separatormenuitem.h>
@@ -121,4 +124,39 @@ TEST(MenuShortcutTest, ParsesModifiersAndKeys) {
     }
     EXPECT_THROW(MenuShortcut::Parse("Ctrl+NoSuchKey"), std::invalid_argument);
     EXPECT_THROW(MenuShortcut::Parse("Hyper+Q"), std::invalid_argument);
+}
+
+namespace {
+
+class ClosingWindow : public Window {
+public:
+    ClosingWindow() {
+        WindowSettings settings;
+        settings.Title = "Closing";
+        ApplySettings(settings);
+    }
+    static int closings;
+
+protected:
+    void Event_Closing() override { ++closings; }
+};
+int ClosingWindow::closings = 0;
+
+class QuitItemTest : public GtkTest {};
+
+} // namespace
+
+TEST_F(QuitItemTest, TheQuitItemQuitsTheApplicationThroughEachWindowsClosingEvent) {
+    Application app;
+    MenuBar bar;
+    auto quit = std::make_unique<QuitMenuItem>();
+    quit->SetName("FileQuit");
+    QuitMenuItem& item = static_cast<QuitMenuItem&>(bar.Append(std::move(quit)));
+    Window::Instance<ClosingWindow>();
+
+    item.Widget().activate();
+    EXPECT_TRUE(app.Quitting());
+    EXPECT_EQ(app.ExitCode(), 0);
+    EXPECT_EQ(ClosingWindow::closings, 1);
+    EXPECT_EQ(Window::Find<ClosingWindow>(), nullptr);
 }
