@@ -148,8 +148,8 @@ void winAbout::Event_Opening() {
     lblVersionNumber().set_text(IntegerText(version.Major) + "." + IntegerText(version.Minor) +
                                 "." + IntegerText(version.Patch));
 
-    lblCopywrite().set_text("Written by Brevant Software" + LineEnd() + "December 2025" +
-                            LineEnd() + "\u00A9 Brevant Software, all rights reserved");
+    lblCopywrite().set_text("By Brevant Software" + LineEnd() + "December 2025" +
+                            LineEnd() + "\u00A9 Brevant Software");
 }
 
 void winAbout::Button1_Pressed() {

@@ -12,7 +12,7 @@
 // donation picture. Made once, hidden by OK and shown again as it was.
 class winAbout : public Window {
 public:
-    static constexpr const char* kMakerWebAddress = "https://www.example.com/brevant-varozora";
+    static constexpr const char* kMakerWebAddress = "https://www.example.com";
     static constexpr const char* kDonationAddress = "https://www.example.com/donate";
     static constexpr const char* kMakerEmailAddress = "brevant@example.com";
 
