@@ -55,6 +55,10 @@ void SetBackgroundColour(Gtk::Widget& widget, Colour colour) {
             "background-color: " + colour.Css() + "; background-image: none;");
 }
 
+void SetPadding(Gtk::Widget& widget, int pixels) {
+    SetRule(widget, "padding", "padding: " + std::to_string(pixels) + "px;");
+}
+
 void SetAccessibleName(Gtk::Widget& widget, const std::string& name) {
     if (auto accessible = widget.get_accessible())
         accessible->set_name(name);

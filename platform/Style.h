@@ -16,6 +16,7 @@ namespace Style {
 void SetFont(Gtk::Widget& widget, double points, bool bold);
 void SetTextColour(Gtk::Widget& widget, Colour colour);
 void SetBackgroundColour(Gtk::Widget& widget, Colour colour);
+void SetPadding(Gtk::Widget& widget, int pixels);
 
 // The name assistive technologies read for the widget (AT-SPI).
 void SetAccessibleName(Gtk::Widget& widget, const std::string& name);
