@@ -3,7 +3,7 @@
 #include "support/GtkTest.h"
 
 #include <gdkmm/pixbuf.h>
-#include <gtkmm/window.h>
+#include <gtkmm/offscreenwindow.h>
 #include <tuple>
 #include <vector>
 
@@ -17,7 +17,7 @@ protected:
         list->SetColumnWidths("65,*,90.6");
         list->SetFontSize(14);
         window.add(*list);
-        window.set_default_size(400, 300);
+        list->set_size_request(400, 300);
         list->show();
         window.show();
         list->signal_selection_changed().connect(
@@ -36,11 +36,12 @@ protected:
     Glib::RefPtr<Gdk::Pixbuf> Picture() {
         list->SyncView();
         EXPECT_TRUE(WaitUntil([this] { return list->get_allocated_width() == 400; }));
-        WaitUntil([] { return false; }, std::chrono::milliseconds(200));
+        WaitUntil([] { return false; }, std::chrono::milliseconds(100));
         int x, y;
         list->View().translate_coordinates(window, 0, 0, x, y);
-        return Gdk::Pixbuf::create(window.get_window(), x, y, list->View().get_allocated_width(),
-                                   list->View().get_allocated_height());
+        return Gdk::Pixbuf::create_subpixbuf(window.get_pixbuf(), x, y,
+                                             list->View().get_allocated_width(),
+                                             list->View().get_allocated_height());
     }
 
     // A pixel of the picture, in the view's coordinates.
@@ -61,7 +62,8 @@ protected:
         return Gdk::Rectangle(x, y, area.get_width(), area.get_height());
     }
 
-    Gtk::Window window;
+    // Drawn off screen, so that no other window on the display can cover it.
+    Gtk::OffscreenWindow window;
     ListBox* list = nullptr;
     std::vector<int> selections;
 };
@@ -91,7 +93,7 @@ TEST_F(ListBoxTest, ColumnWidthsKeepFractionsAndTheStarTakesTheRest) {
     EXPECT_EQ(list->ColumnPixelWidth(0) + star + list->ColumnPixelWidth(2),
               list->View().get_allocated_width());
 
-    window.resize(500, 300);
+    list->set_size_request(500, 300);
     ASSERT_TRUE(WaitUntil([&] { return list->ColumnPixelWidth(1) == star + 100; }));
     EXPECT_EQ(list->ColumnPixelWidth(0), 65);
 }
