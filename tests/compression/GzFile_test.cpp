@@ -1,0 +1,328 @@
+// The gz-file layer as the stream classes expose it: format written, round trips, interop with
+// the system's gzip, header parsing, pass-through, errors and seeking.
+
+#include "TessalyFixture.h"
+
+#include <zlib.h>
+
+namespace {
+
+std::string RawDeflate(const std::string& text) {
+    z_stream zs{};
+    deflateInit2(&zs, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&zs, text.size()) + 16, '\0');
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    zs.avail_in = uInt(text.size());
+    zs.next_out = reinterpret_cast<Bytef*>(out.data());
+    zs.avail_out = uInt(out.size());
+    deflate(&zs, Z_FINISH);
+    out.resize(zs.total_out);
+    deflateEnd(&zs);
+    return out;
+}
+
+std::string RawInflate(const std::string& data) {
+    z_stream zs{};
+    inflateInit2(&zs, -MAX_WBITS);
+    std::string out;
+    char buf[65536];
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    zs.avail_in = uInt(data.size());
+    int rc;
+    do {
+        zs.next_out = reinterpret_cast<Bytef*>(buf);
+        zs.avail_out = sizeof buf;
+        rc = inflate(&zs, Z_NO_FLUSH);
+        out.append(buf, sizeof buf - zs.avail_out);
+    } while (rc == Z_OK);
+    inflateEnd(&zs);
+    EXPECT_EQ(rc, Z_STREAM_END);
+    return out;
+}
+
+std::string Le32(uint32_t x) {
+    return std::string{char(x), char(x >> 8), char(x >> 16), char(x >> 24)};
+}
+
+uint32_t Crc(const std::string& s) {
+    return uint32_t(crc32(0, reinterpret_cast<const Bytef*>(s.data()), uInt(s.size())));
+}
+
+// A gzip member with the given flags; each optional field is filled when its flag is set.
+std::string Member(const std::string& text, int flags) {
+    std::string m = {'\x1f', '\x8b', '\x08', char(flags), 0, 0, 0, 0, 0, 3};
+    if (flags & 0x04)
+        m += std::string("\x05\x00", 2) + "extra";
+    if (flags & 0x08)
+        m += std::string("name.txt") + '\0';
+    if (flags & 0x10)
+        m += std::string("a comment") + '\0';
+    if (flags & 0x02)
+        m += std::string("\xab\xcd", 2);
+    return m + RawDeflate(text) + Le32(Crc(text)) + Le32(uint32_t(text.size()));
+}
+
+} // namespace
+
+class GzFileTest : public TessalyTest {
+protected:
+    void SetUp() override {
+        TessalyTest::SetUp();
+        LoadTessaly();
+    }
+
+    // Writes text through a ZStreamWriter on a file location; answers its error value.
+    int64_t WriteGz(const std::string& path, const std::string& text) {
+        HeldObject zw = HostNew("ZStreamWriter", decl::WriterToFile, NewHostFileLocation(path));
+        HostCall(zw.Get(), decl::Write, text);
+        HostCall(zw.Get(), decl::Close);
+        return LastError(zw.Get());
+    }
+
+    HeldObject ReaderOnFile(const std::string& path) {
+        return HostNew("ZStreamReader", decl::ReaderFromFile, NewHostFileLocation(path));
+    }
+};
+
+TEST_F(GzFileTest, WritesHeaderRawDeflateAndTrailer) {
+    const std::string gz = Compress("abc");
+    ASSERT_GT(gz.size(), 18u);
+    EXPECT_EQ(gz.substr(0, 10), std::string("\x1f\x8b\x08\0\0\0\0\0\0\x03", 10));
+    EXPECT_EQ(gz.substr(gz.size() - 8), Le32(Crc("abc")) + Le32(3));
+    const std::string deflate = gz.substr(10, gz.size() - 18);
+    EXPECT_EQ(RawInflate(deflate), "abc");
+    // Every close ends the data with a full-flush point before the final block.
+    EXPECT_NE(deflate.find(std::string("\0\0\xff\xff", 4)), std::string::npos);
+    // Without the header only the deflate data are written.
+    EXPECT_EQ(Compress("abc", false), deflate);
+}
+
+struct RoundTrip {
+    const char* name;
+    size_t size;
+    bool onFile;
+    size_t readerPiece; // bytes a host reader hands out per Read; 0 = as many as asked
+    int64_t chunk;      // bytes asked per Read of the stream
+};
+
+class GzRoundTripTest : public GzFileTest, public ::testing::WithParamInterface<RoundTrip> {};
+
+TEST_P(GzRoundTripTest, ReadsBackWhatWasWritten) {
+    const RoundTrip& c = GetParam();
+    std::string text = MixedText(c.size, 7);
+    if (c.size > 500000) // incompressible tail: output spans many 16 KiB blocks
+        for (size_t i = c.size / 2; i < text.size(); i++)
+            text[i] = char((i * 2654435761u) >> 13);
+    std::string back;
+    if (c.onFile) {
+        const std::string path = TempPath("round.gz");
+        ASSERT_EQ(WriteGz(path, text), 0);
+        HeldObject zr = ReaderOnFile(path);
+        EXPECT_EQ(LastError(zr.Get()), 0);
+        back = ReadAll(zr.Get(), c.chunk);
+    } else {
+        HeldObject zr = ReaderOver(Compress(text), c.readerPiece);
+        back = ReadAll(zr.Get(), c.chunk);
+        EXPECT_EQ(LastError(zr.Get()), 0);
+        EXPECT_TRUE(HostCall<bool>(zr.Get(), decl::EOF_));
+    }
+    EXPECT_EQ(back.size(), text.size());
+    EXPECT_TRUE(back == text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GzRoundTripTest,
+                         ::testing::Values(RoundTrip{"SmallFile", 11, true, 0, 1000},
+                                           RoundTrip{"MultiBlockFile", 300000, true, 0, 5000},
+                                           RoundTrip{"IncompressibleFile", 1 << 20, true, 0, 70000},
+                                           RoundTrip{"SmallObject", 11, false, 0, 3},
+                                           RoundTrip{"MultiBlockObject", 300000, false, 0, 4096},
+                                           RoundTrip{"IncompressibleObject", 1 << 20, false, 0,
+                                                     100000},
+                                           RoundTrip{"ObjectInTinyPieces", 20000, false, 7, 1000}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GzFileTest, GzipToolAcceptsOurOutputAndGivesTheTextBack) {
+    const std::string text = MixedText(200000, 3);
+    const std::string path = TempPath("ours.gz");
+    ASSERT_EQ(WriteGz(path, text), 0);
+    EXPECT_EQ(Shell("gzip -t '" + path + "'"), 0);
+    ASSERT_EQ(Shell("gzip -dc '" + path + "' > '" + TempPath("ours.txt") + "'"), 0);
+    EXPECT_TRUE(ReadFile(TempPath("ours.txt")) == text);
+}
+
+TEST_F(GzFileTest, ReadsGzipOutputIncludingConcatenatedMembers) {
+    const std::string first = MixedText(100000, 4), second = MixedText(50000, 5);
+    WriteFile(TempPath("first.txt"), first);
+    WriteFile(TempPath("second.txt"), second);
+    // gzip stores the file name (FNAME) when it compresses a named file.
+    ASSERT_EQ(Shell("cd '" + TempPath("") + "' && gzip -6 -k first.txt second.txt && " +
+                    "cat first.txt.gz second.txt.gz > both.gz"),
+              0);
+
+    HeldObject one = ReaderOnFile(TempPath("first.txt.gz"));
+    EXPECT_TRUE(ReadAll(one.Get(), 8192) == first);
+    EXPECT_EQ(LastError(one.Get()), 0);
+
+    HeldObject both = ReaderOnFile(TempPath("both.gz"));
+    EXPECT_TRUE(ReadAll(both.Get(), 8192) == first + second);
+    EXPECT_EQ(LastError(both.Get()), 0);
+}
+
+struct HeaderCase {
+    const char* name;
+    int flags;
+    int64_t error; // after construction
+};
+
+class GzHeaderTest : public GzFileTest, public ::testing::WithParamInterface<HeaderCase> {};
+
+TEST_P(GzHeaderTest, SkipsOptionalFieldsAndRefusesReservedFlags) {
+    const std::string text = "header fields are skipped";
+    HeldObject zr = ReaderOver(Member(text, GetParam().flags), 5);
+    EXPECT_EQ(LastError(zr.Get()), GetParam().error);
+    EXPECT_EQ(ReadAll(zr.Get()), GetParam().error == 0 ? text : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, GzHeaderTest,
+                         ::testing::Values(HeaderCase{"None", 0, 0}, HeaderCase{"Extra", 0x04, 0},
+                                           HeaderCase{"Name", 0x08, 0},
+                                           HeaderCase{"Comment", 0x10, 0},
+                                           HeaderCase{"HeaderCrc", 0x02, 0},
+                                           HeaderCase{"All", 0x1e, 0},
+                                           HeaderCase{"Reserved20", 0x20, -3},
+                                           HeaderCase{"Reserved80", 0x80 | 0x08, -3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GzFileTest, InputWithoutGzipHeaderIsPassedThroughUnchanged) {
+    const std::string raw = Compress(MixedText(30000), false);
+    const std::string sources[] = {raw, "plain text, not compressed", std::string("\x1fZ", 2),
+                                   std::string("\x1f\x8c rest", 7)};
+    for (const std::string& source : sources) {
+        for (size_t piece : {size_t(0), size_t(1)}) {
+            HeldObject zr = ReaderOver(source, piece);
+            EXPECT_EQ(LastError(zr.Get()), 0);
+            EXPECT_TRUE(ReadAll(zr.Get(), 999) == source) << source.size() << "/" << piece;
+        }
+    }
+    // The same from a file, where asking the position does not lose the read-ahead.
+    WriteFile(TempPath("plain.txt"), "plain text on a file");
+    HeldObject zr = ReaderOnFile(TempPath("plain.txt"));
+    EXPECT_EQ(HostCall<HeldText>(zr.Get(), decl::Read, 6).Str(), "plain ");
+    EXPECT_EQ(HostGet<int64_t>(zr.Get(), "Position"), 6);
+    EXPECT_EQ(ReadAll(zr.Get()), "text on a file");
+}
+
+TEST_F(GzFileTest, AskingThePositionOfPlainInputFromAnObjectKeepsItsData) {
+    HeldObject zr = ReaderOver("0123456789abcdef", 0);
+    EXPECT_EQ(HostCall<HeldText>(zr.Get(), decl::Read, 4).Str(), "0123");
+    EXPECT_EQ(HostGet<int64_t>(zr.Get(), "Position"), 4);
+    EXPECT_EQ(ReadAll(zr.Get()), "456789abcdef");
+}
+
+TEST_F(GzFileTest, WrongCrcDeliversTheDataThenFails) {
+    const std::string text = MixedText(5000);
+    std::string gz = Compress(text);
+    gz[gz.size() - 8] ^= 0x55;
+    HeldObject zr = ReaderOver(gz);
+    EXPECT_TRUE(HostCall<HeldText>(zr.Get(), decl::Read, 100000).Str() == text);
+    EXPECT_EQ(LastError(zr.Get()), -3);
+    EXPECT_EQ(HostCall<int64_t>(zr.Get(), decl::ReadBlock), -1);
+    EXPECT_EQ(HostGet<int64_t>(zr.Get(), "Position"), -1);
+}
+
+TEST_F(GzFileTest, CutShortTrailerIsADataError) {
+    const std::string text = "cut short";
+    const std::string gz = Compress(text);
+    HeldObject zr = ReaderOver(gz.substr(0, gz.size() - 2));
+    EXPECT_EQ(HostCall<HeldText>(zr.Get(), decl::Read, 1000).Str(), text);
+    EXPECT_EQ(LastError(zr.Get()), -3);
+}
+
+TEST_F(GzFileTest, BytesAfterAMemberThatAreNoHeaderEndTheData) {
+    const std::string text = MixedText(40000);
+    const std::string path = TempPath("garbage.gz");
+    WriteFile(path, Compress(text) + "this is not gzip");
+    HeldObject zr = ReaderOnFile(path);
+    EXPECT_TRUE(ReadAll(zr.Get(), 3000) == text);
+    EXPECT_EQ(LastError(zr.Get()), 0);
+    EXPECT_EQ(HostCall<HeldText>(zr.Get(), decl::Read, 10).Str(), "");
+    // The member can still be read again from its start.
+    HostCall(zr.Get(), decl::Seek, 0, false);
+    EXPECT_EQ(LastError(zr.Get()), 0);
+    EXPECT_EQ(HostCall<HeldText>(zr.Get(), decl::Read, 20).Str(), text.substr(0, 20));
+}
+
+TEST_F(GzFileTest, EmptySourceStartsAtTheEnd) {
+    WriteFile(TempPath("empty"), "");
+    HeldObject sources[] = {ReaderOnFile(TempPath("empty")), ReaderOver("")};
+    for (HeldObject& zr : sources) {
+        EXPECT_EQ(LastError(zr.Get()), 1);
+        EXPECT_TRUE(HostCall<bool>(zr.Get(), decl::EOF_));
+        EXPECT_EQ(HostCall<HeldText>(zr.Get(), decl::Read, 10).Str(), "");
+        EXPECT_EQ(LastError(zr.Get()), 0);
+    }
+}
+
+TEST_F(GzFileTest, ReaderObjectFailuresBecomeInputErrors) {
+    // More bytes than asked for, and an error with no bytes: both are input failures.
+    HeldObject greedy = NewHostReader([](int64_t count) { return std::string(count + 1, 'x'); });
+    HeldObject failing =
+        NewHostReader([](int64_t) { return std::optional<std::string>(); }, [] { return 5; });
+    for (HeldObject* in : {&greedy, &failing}) {
+        HeldObject zr = HostNew("ZStreamReader", decl::ReaderFromObject, *in);
+        EXPECT_EQ(LastError(zr.Get()), -1);
+        EXPECT_EQ(HostCall<HeldText>(zr.Get(), decl::Read, 10).Str(), "");
+        EXPECT_EQ(LastError(zr.Get()), -1);
+    }
+}
+
+TEST_F(GzFileTest, WriterSeeksForwardWithZerosButNeverBack) {
+    std::string sink;
+    {
+        HeldObject zw = HostNew("ZStreamWriter", decl::WriterToObject, NewHostWriterInto(sink));
+        HostCall(zw.Get(), decl::Write, "ab");
+        HostCall(zw.Get(), decl::Seek, 40000, true);
+        EXPECT_EQ(LastError(zw.Get()), 40002);
+        HostCall(zw.Get(), decl::Seek, 40003, false);
+        EXPECT_EQ(LastError(zw.Get()), 40003);
+        HostCall(zw.Get(), decl::Seek, 10, false);
+        EXPECT_EQ(LastError(zw.Get()), -1);
+        HostCall(zw.Get(), decl::Seek, -1, true);
+        EXPECT_EQ(LastError(zw.Get()), -1);
+        EXPECT_EQ(HostGet<int64_t>(zw.Get(), "Position"), 40003);
+        HostCall(zw.Get(), decl::Write, "cd");
+        HostCall(zw.Get(), decl::Close);
+        EXPECT_EQ(HostGet<int64_t>(zw.Get(), "UncompressedSize"), 40005);
+    }
+    HeldObject zr = ReaderOver(sink);
+    EXPECT_TRUE(ReadAll(zr.Get(), 65536) == "ab" + std::string(40001, '\0') + "cd");
+}
+
+TEST_F(GzFileTest, ReaderSeeksBackOnAFileButNotOnAnObject) {
+    const std::string text = MixedText(100000, 9);
+    const std::string path = TempPath("seek.gz");
+    ASSERT_EQ(WriteGz(path, text), 0);
+
+    HeldObject zr = ReaderOnFile(path);
+    EXPECT_EQ(HostCall<HeldText>(zr.Get(), decl::Read, 40).Str(), text.substr(0, 40));
+    HostCall(zr.Get(), decl::Seek, 100, false); // forward: skips 60
+    EXPECT_EQ(LastError(zr.Get()), 100);
+    EXPECT_EQ(HostCall<HeldText>(zr.Get(), decl::Read, 10).Str(), text.substr(100, 10));
+    HostCall(zr.Get(), decl::Seek, 0, true);
+    EXPECT_EQ(LastError(zr.Get()), 0);
+    EXPECT_EQ(HostGet<int64_t>(zr.Get(), "Position"), 110);
+    HostCall(zr.Get(), decl::Seek, -100, true); // back: rewinds and skips to 10
+    EXPECT_EQ(LastError(zr.Get()), 10);
+    EXPECT_EQ(HostCall<HeldText>(zr.Get(), decl::Read, 10).Str(), text.substr(10, 10));
+    ReadAll(zr.Get(), 30000); // to the end, then back again
+    HostCall(zr.Get(), decl::Seek, 70000, false);
+    EXPECT_EQ(LastError(zr.Get()), 70000);
+    EXPECT_EQ(HostCall<HeldText>(zr.Get(), decl::Read, 5).Str(), text.substr(70000, 5));
+    HostCall(zr.Get(), decl::Seek, 200000, false); // past the end
+    EXPECT_EQ(LastError(zr.Get()), -1);
+
+    HeldObject onObject = ReaderOver(Compress(text));
+    EXPECT_EQ(HostCall<HeldText>(onObject.Get(), decl::Read, 50).Str(), text.substr(0, 50));
+    HostCall(onObject.Get(), decl::Seek, 20, false);
+    EXPECT_EQ(LastError(onObject.Get()), -1);
+}
