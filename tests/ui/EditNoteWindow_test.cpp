@@ -1,0 +1,448 @@
+#include "components/DatePicker.h"
+#include "components/FlatButton.h"
+#include "platform/DateTime.h"
+#include "platform/PopupMenu.h"
+#include "platform/SegmentedControl.h"
+#include "platform/Style.h"
+#include "platform/TextArea.h"
+#include "support/EditorScript.h"
+#include "support/GtkTest.h"
+#include "support/ScriptedDialogs.h"
+#include "ui/EditNoteWindow.h"
+
+#include <gdk/gdkkeysyms.h>
+#include <gtkmm/button.h>
+#include <gtkmm/entry.h>
+#include <gtkmm/label.h>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Delivers key presses to the window's focused control, the way the keyboard does.
+void Type(Gtk::Window& window, const std::vector<guint>& keys) {
+    for (guint keyval : keys) {
+        GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+        event->key.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
+        event->key.keyval = keyval;
+        event->key.time = GDK_CURRENT_TIME;
+        gdk_event_set_device(
+            event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+        gtk_main_do_event(event);
+        gdk_event_free(event);
+    }
+}
+
+void TypeText(Gtk::Window& window, const std::string& text) {
+    std::vector<guint> keys;
+    for (char c : text)
+        keys.push_back(gdk_unicode_to_keyval(static_cast<unsigned char>(c)));
+    Type(window, keys);
+}
+
+// A left-button press on a control, as the pointer delivers it.
+void PressMouse(Gtk::Widget& control) {
+    GdkEvent* event = gdk_event_new(GDK_BUTTON_PRESS);
+    event->button.window = GDK_WINDOW(g_object_ref(control.get_window()->gobj()));
+    event->button.button = 1;
+    event->button.x = 5;
+    event->button.y = 5;
+    gdk_event_set_device(
+        event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_widget_event(control.gobj(), event);
+    gdk_event_free(event);
+}
+
+void PressSegment(SegmentedControl& control, int index) {
+    static_cast<Gtk::Button*>(control.get_children().at(static_cast<std::size_t>(index)))
+        ->clicked();
+}
+
+std::string Selection(SegmentedControl& control) {
+    std::string marks;
+    for (int i = 0; i < control.SegmentCount(); ++i)
+        marks += control.SegmentSelected(i) ? '1' : '0';
+    return marks;
+}
+
+std::string Today() {
+    return FormatDate(CurrentDateTime(), "MM/dd/yyyy");
+}
+
+NoteRef SampleNote() {
+    auto note = std::make_shared<Note>();
+    note->Category = 2;
+    note->Details = "Line one\nline two";
+    note->Title = "Quarterly report";
+    note->Priority = 3;
+    note->Stage = 1;
+    note->EntryDate = "01/02/2023";
+    note->Varozora = 45;
+    note->DueDate = "02/03/2023";
+    note->CompletionDate = "";
+    note->StartedDate = "01/15/2023";
+    return note;
+}
+
+void ExpectSameFields(const Note& actual, const Note& expected) {
+    EXPECT_EQ(actual.Category, expected.Category);
+    EXPECT_EQ(actual.Details, expected.Details);
+    EXPECT_EQ(actual.Title, expected.Title);
+    EXPECT_EQ(actual.Priority, expected.Priority);
+    EXPECT_EQ(actual.Stage, expected.Stage);
+    EXPECT_EQ(actual.EntryDate, expected.EntryDate);
+    EXPECT_EQ(actual.Varozora, expected.Varozora);
+    EXPECT_EQ(actual.DueDate, expected.DueDate);
+    EXPECT_EQ(actual.CompletionDate, expected.CompletionDate);
+    EXPECT_EQ(actual.StartedDate, expected.StartedDate);
+}
+
+class EditNoteWindowTest : public GtkTest {
+protected:
+    EditNoteWindowTest() { ScriptedDialogs::Install(); }
+
+    // Opens the editor on the note (none for a new one) as its callers do, lets the script act
+    // while it shows modally, and answers once it has closed.
+    void Edit(NoteRef note, std::function<void(EditNoteWindow&)> script) {
+        editor.SetCurrentNote(std::move(note));
+        WhenEditorShows(std::move(script));
+        ShowWindowModal(editor);
+        EXPECT_TRUE(editor.IsClosed());
+        EXPECT_FALSE(EditorTimedOut()) << "the script left the editor open";
+    }
+
+    EditNoteWindow editor;
+};
+
+TEST_F(EditNoteWindowTest, OpensFixedSizeUntitledWithItsInitialStates) {
+    EXPECT_EQ(editor.get_title(), "Brevant Varozora - Edit Item");
+    EXPECT_FALSE(editor.get_resizable());
+    EXPECT_FALSE(editor.get_deletable());
+    EXPECT_EQ(editor.Content().DesignWidth(), 1086);
+    EXPECT_EQ(editor.Content().DesignHeight(), 600);
+
+    EXPECT_EQ(editor.NoteTitleField().get_text(), "");
+    EXPECT_EQ(editor.NoteDetailsArea().Text(), "");
+    EXPECT_EQ(editor.NoteProgressField().get_text(), "");
+    EXPECT_EQ(Selection(editor.NoteCategory()), "01000");
+    EXPECT_EQ(editor.popNotePriorityField().get_active_text(), "0");
+    EXPECT_EQ(editor.popNoteStageField().get_active_text(), "Waiting");
+    EXPECT_FALSE(editor.btnSave().Enabled());
+    EXPECT_TRUE(editor.btnCancel().Enabled());
+    EXPECT_FALSE(editor.DatePicker1().get_visible());
+    EXPECT_FALSE(editor.btnSelectDate().get_visible());
+    EXPECT_EQ(editor.DateField, 0);
+    EXPECT_FALSE(editor.IsNew());
+    EXPECT_FALSE(editor.NoteEntryDateField().get_editable());
+
+    std::vector<std::string> priorities, stages;
+    for (int row = 0; row < 10; ++row) {
+        editor.popNotePriorityField().set_active(row);
+        priorities.push_back(editor.popNotePriorityField().get_active_text());
+    }
+    editor.popNotePriorityField().set_active(10);
+    EXPECT_EQ(editor.popNotePriorityField().get_active_row_number(), -1) << "only ten rows";
+    for (int row = 0; row < 3; ++row) {
+        editor.popNoteStageField().set_active(row);
+        stages.push_back(editor.popNoteStageField().get_active_text());
+    }
+    EXPECT_EQ(priorities,
+              (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+    EXPECT_EQ(stages, (std::vector<std::string>{"Waiting", "In Varozora", "Done"}));
+    std::vector<std::string> segments;
+    for (int i = 0; i < editor.NoteCategory().SegmentCount(); ++i)
+        segments.push_back(editor.NoteCategory().SegmentCaption(i));
+    EXPECT_EQ(segments, (std::vector<std::string>{"Idea", "Task", "Reminder", "Note", "Project"}));
+
+    // Every control carries its caption or name for assistive technologies.
+    const char* names[] = {"lblTitle",
+                           "NoteTitleField",
+                           "lblDetails",
+                           "NoteDetailsArea",
+                           "lblCatagory",
+                           "NoteCategory",
+                           "lblPriority",
+                           "lblStage",
+                           "popNoteStageField",
+                           "lblProgress",
+                           "NoteProgressField",
+                           "lblEntryDate",
+                           "NoteEntryDateField",
+                           "lblDueDate",
+                           "NoteDueDateField",
+                           "lblStartedDate",
+                           "NoteStartedDateField",
+                           "lblCompletionDate",
+                           "NoteCompletionDateField",
+                           "popNotePriorityField",
+                           "lblProgress1",
+                           "DatePicker1",
+                           "btnSelectDate",
+                           "btnSave",
+                           "btnCancel"};
+    for (const char* name : names) {
+        Gtk::Widget* control = editor.FindControl(name);
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_FALSE(Style::AccessibleName(*control).empty()) << name;
+    }
+    EXPECT_EQ(Style::AccessibleName(editor.lblCatagory()), "Category:");
+    EXPECT_EQ(Style::AccessibleName(editor.btnSave()), "Save");
+}
+
+TEST_F(EditNoteWindowTest, NewNoteCancelledGivesAnEmptyTitle) {
+    Edit(nullptr, [](EditNoteWindow& e) {
+        e.NoteTitleField().set_text("Typed, then thought better of it");
+        e.btnCancel().Press();
+    });
+    EXPECT_TRUE(editor.IsNew());
+    EXPECT_EQ(editor.CurrentNote()->Title, "");
+    EXPECT_EQ(editor.CurrentNote(), editor.CurrentNote()) << "one note per editor";
+}
+
+TEST_F(EditNoteWindowTest, NewNoteSavedWithDefaultsAndTodayAsEntryDate) {
+    std::string shownEntryDate;
+    Edit(nullptr, [&](EditNoteWindow& e) {
+        shownEntryDate = e.NoteEntryDateField().get_text();
+        e.NoteTitleField().grab_focus();
+        TypeText(e, "Call the bank");
+        e.btnSave().Press();
+    });
+    EXPECT_TRUE(std::regex_match(shownEntryDate, std::regex("[0-9]{2}/[0-9]{2}/[0-9]{4}")))
+        << shownEntryDate;
+    EXPECT_EQ(shownEntryDate, Today());
+
+    ASSERT_TRUE(editor.IsNew());
+    Note expected;
+    expected.Title = "Call the bank";
+    expected.Category = 1;
+    expected.EntryDate = Today();
+    ExpectSameFields(*editor.CurrentNote(), expected);
+}
+
+TEST_F(EditNoteWindowTest, ExistingNoteChangedThenCancelledKeepsEveryField) {
+    NoteRef note = SampleNote();
+    const Note before = *note;
+    for (bool byEscape : {false, true}) {
+        EditNoteWindow fresh;
+        fresh.SetCurrentNote(note);
+        WhenEditorShows([byEscape](EditNoteWindow& e) {
+            e.NoteTitleField().set_text("Changed");
+            e.NoteDetailsArea().SetText("Changed too");
+            PressSegment(e.NoteCategory(), 4);
+            e.popNotePriorityField().set_active(9);
+            e.popNoteStageField().set_active(2);
+            e.NoteProgressField().set_text("99");
+            e.DatePicker1().select_month(0, 2030);
+            e.DatePicker1().select_day(1);
+            PressMouse(e.NoteDueDateField());
+            e.btnSelectDate().clicked();
+            if (byEscape)
+                Type(e, {GDK_KEY_Escape});
+            else
+                e.btnCancel().Press();
+        });
+        ShowWindowModal(fresh);
+        EXPECT_FALSE(EditorTimedOut()) << (byEscape ? "Escape" : "Cancel") << " left it open";
+        EXPECT_FALSE(fresh.IsNew());
+        EXPECT_EQ(fresh.CurrentNote(), note);
+        ExpectSameFields(*note, before);
+    }
+}
+
+TEST_F(EditNoteWindowTest, SaveWritesIntoTheVeryNotePassedIn) {
+    NoteRef note = SampleNote();
+    Note expected = *note;
+    Edit(note, [](EditNoteWindow& e) {
+        e.NoteTitleField().set_text("Quarterly report, final");
+        e.NoteDetailsArea().SetText("Sent \"as is\"\nit\xe2\x80\x99s done");
+        PressSegment(e.NoteCategory(), 4);
+        e.popNotePriorityField().set_active(9);
+        e.popNoteStageField().set_active(2);
+        e.NoteProgressField().set_text("100");
+        e.btnSave().Press();
+    });
+    expected.Title = "Quarterly report, final";
+    expected.Details = "Sent \"as is\"\nit\xe2\x80\x99s done";
+    expected.Category = 4;
+    expected.Priority = 9;
+    expected.Stage = 2;
+    expected.Varozora = 100;
+    EXPECT_EQ(editor.CurrentNote(), note);
+    EXPECT_FALSE(editor.IsNew());
+    ExpectSameFields(*note, expected);
+}
+
+TEST_F(EditNoteWindowTest, SaveIsEnabledExactlyWhileTheTitleIsNotEmpty) {
+    struct Case {
+        const char* stored;
+        bool enabledAtOpen;
+        const char* typed;
+        bool enabledAfter;
+    } cases[] = {
+        {"Has a title", true, "", false},
+        {"", false, " ", true},
+        {"", false, "x", true},
+        {" ", true, "", false},
+    };
+    for (const auto& c : cases) {
+        EditNoteWindow fresh;
+        auto note = SampleNote();
+        note->Title = c.stored;
+        fresh.SetCurrentNote(note);
+        EXPECT_EQ(fresh.btnSave().Enabled(), c.enabledAtOpen) << '"' << c.stored << '"';
+        fresh.NoteTitleField().set_text(c.typed);
+        EXPECT_EQ(fresh.btnSave().Enabled(), c.enabledAfter) << '"' << c.typed << '"';
+        fresh.btnSave().Press(); // does nothing while disabled
+        EXPECT_EQ(fresh.IsClosed(), c.enabledAfter);
+    }
+}
+
+TEST_F(EditNoteWindowTest, ProgressIsClampedOnEveryKeystroke) {
+    struct Case {
+        const char* typed;
+        const char* shown;
+    } cases[] = {{"-5", "0"}, {"150", "100"}, {"1000", "100"}, {"100", "100"},
+                 {"0", "0"},  {"42", "42"},   {"7.5", "7.5"},  {"abc", "abc"}};
+    editor.SetCurrentNote(nullptr);
+    ShowWindow(editor);
+    for (const auto& c : cases) {
+        editor.NoteProgressField().set_text("");
+        editor.NoteProgressField().grab_focus();
+        TypeText(editor, c.typed);
+        EXPECT_EQ(editor.NoteProgressField().get_text(), c.shown) << "typed " << c.typed;
+    }
+    CloseWindow(editor);
+}
+
+TEST_F(EditNoteWindowTest, StoredProgressOutOfRangeOpensClampedAndIsSavedClamped) {
+    struct Case {
+        std::int64_t stored;
+        const char* shown;
+        std::int64_t saved;
+    } cases[] = {{250, "100", 100}, {-20, "0", 0}, {55, "55", 55}};
+    for (const auto& c : cases) {
+        EditNoteWindow fresh;
+        auto note = SampleNote();
+        note->Varozora = c.stored;
+        fresh.SetCurrentNote(note);
+        EXPECT_EQ(fresh.NoteProgressField().get_text(), c.shown);
+        EXPECT_EQ(note->Varozora, c.stored) << "only Save changes the note";
+        fresh.btnSave().Press();
+        EXPECT_EQ(note->Varozora, c.saved);
+    }
+}
+
+TEST_F(EditNoteWindowTest, CalendarPickGoesIntoTheLastClickedDateFieldOnly) {
+    NoteRef note = SampleNote();
+    Note expected = *note;
+    Edit(note, [&](EditNoteWindow& e) {
+        e.btnSelectDate().set_visible(true);
+        e.btnSelectDate().clicked(); // no field clicked yet: nothing written
+        PressMouse(e.NoteDueDateField());
+        EXPECT_TRUE(e.DatePicker1().get_visible());
+        EXPECT_TRUE(e.btnSelectDate().get_visible());
+        PressMouse(e.NoteStartedDateField());
+        EXPECT_EQ(e.DateField, 3);
+        e.DatePicker1().select_month(2, 2024);
+        e.DatePicker1().select_day(7);
+        e.btnSelectDate().clicked();
+        EXPECT_FALSE(e.DatePicker1().get_visible());
+        EXPECT_FALSE(e.btnSelectDate().get_visible());
+        EXPECT_EQ(e.DateField, 3) << "kept after the pick";
+
+        // The picker comes back with the selection it had, not at the field's date.
+        PressMouse(e.NoteCompletionDateField());
+        auto shown = e.DatePicker1().SelectedDate();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->Day, 7);
+        // A picker without a selected day writes nothing.
+        e.DatePicker1().select_day(0);
+        e.btnSelectDate().clicked();
+        EXPECT_FALSE(e.DatePicker1().get_visible());
+        e.btnSave().Press();
+    });
+    expected.StartedDate = "03/07/2024";
+    ExpectSameFields(*note, expected);
+}
+
+TEST_F(EditNoteWindowTest, DateFieldsCannotBeTypedInto) {
+    auto note = SampleNote();
+    editor.SetCurrentNote(note);
+    ShowWindow(editor);
+    editor.NoteEntryDateField().grab_focus();
+    TypeText(editor, "99");
+    Type(editor, {GDK_KEY_BackSpace, GDK_KEY_Delete});
+    EXPECT_EQ(editor.NoteEntryDateField().get_text(), "01/02/2023");
+    CloseWindow(editor);
+}
+
+TEST_F(EditNoteWindowTest, StoredTextsAndCodesTheEditorCannotShowAreKeptUnlessChanged) {
+    struct Case {
+        std::int64_t category, priority, stage;
+        const char* segments;
+        int pickSegment, pickPriority, pickStage; // -1: left alone
+        std::int64_t savedCategory, savedPriority, savedStage;
+    } cases[] = {
+        {7, 12, 5, "00000", -1, -1, -1, 7, 12, 5},
+        {7, 12, 5, "00000", 3, 4, 1, 3, 4, 1},
+        {-1, -3, -1, "00000", -1, -1, -1, -1, -3, -1},
+        {2, 9, 2, "00100", -1, -1, -1, 2, 9, 2},
+    };
+    for (const auto& c : cases) {
+        EditNoteWindow fresh;
+        auto note = SampleNote();
+        note->Category = c.category;
+        note->Priority = c.priority;
+        note->Stage = c.stage;
+        note->DueDate = "2024-03-07";
+        fresh.SetCurrentNote(note);
+        EXPECT_EQ(Selection(fresh.NoteCategory()), c.segments);
+        const bool priorityShown = c.priority >= 0 && c.priority <= 9;
+        const bool stageShown = c.stage >= 0 && c.stage <= 2;
+        EXPECT_EQ(fresh.popNotePriorityField().get_active_row_number(),
+                  priorityShown ? c.priority : -1);
+        EXPECT_EQ(fresh.popNoteStageField().get_active_row_number(), stageShown ? c.stage : -1);
+        EXPECT_EQ(fresh.NoteDueDateField().get_text(), "2024-03-07");
+        if (c.pickSegment >= 0)
+            PressSegment(fresh.NoteCategory(), c.pickSegment);
+        if (c.pickPriority >= 0)
+            fresh.popNotePriorityField().set_active(c.pickPriority);
+        if (c.pickStage >= 0)
+            fresh.popNoteStageField().set_active(c.pickStage);
+        fresh.btnSave().Press();
+        EXPECT_EQ(note->Category, c.savedCategory);
+        EXPECT_EQ(note->Priority, c.savedPriority);
+        EXPECT_EQ(note->Stage, c.savedStage);
+        EXPECT_EQ(note->DueDate, "2024-03-07");
+    }
+}
+
+TEST_F(EditNoteWindowTest, AWindowManagerCloseIsACancel) {
+    auto deleteEvent = [](EditNoteWindow& e) {
+        GdkEvent* event = gdk_event_new(GDK_DELETE);
+        event->any.window = GDK_WINDOW(g_object_ref(e.get_window()->gobj()));
+        gtk_main_do_event(event);
+        gdk_event_free(event);
+    };
+    Edit(nullptr, [&](EditNoteWindow& e) {
+        e.NoteTitleField().set_text("Not wanted");
+        deleteEvent(e);
+    });
+    EXPECT_TRUE(editor.IsNew());
+    EXPECT_EQ(editor.CurrentNote()->Title, "") << "a new note is not added as Untitled";
+
+    NoteRef note = SampleNote();
+    const Note before = *note;
+    EditNoteWindow existing;
+    existing.SetCurrentNote(note);
+    WhenEditorShows([&](EditNoteWindow& e) {
+        e.NoteTitleField().set_text("Changed");
+        deleteEvent(e);
+    });
+    ShowWindowModal(existing);
+    EXPECT_FALSE(EditorTimedOut());
+    ExpectSameFields(*note, before);
+}
+
+} // namespace
