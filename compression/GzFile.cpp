@@ -1,5 +1,7 @@
 #include "compression/GzFile.h"
 
+#include "compression/GzFileIo.h"
+
 #include <climits>
 #include <cstdarg>
 #include <cstdlib>
@@ -33,66 +35,6 @@ uint8_t* new_buffer() {
 void free_buffer(uint8_t* buf) {
     if (buf)
         free(buf - 1);
-}
-
-// --- stdio files ---
-
-// Returns 0 when bytes came, else the file's error indicator; sets *count to the bytes read.
-int32_t FileRead(gz_stream* s, uint8_t* dest, uint32_t* count) {
-    size_t n = fread(dest, 1, *count, s->file);
-    *count = static_cast<uint32_t>(n);
-    return n > 0 ? 0 : ferror(s->file);
-}
-
-// Returns the bytes written.
-uint32_t FileWrite(gz_stream* s, const uint8_t* bytes, uint32_t count) {
-    return static_cast<uint32_t>(fwrite(bytes, 1, count, s->file));
-}
-
-// Returns 0 once the file stands at the offset, -1 otherwise.
-int32_t FileSeek(gz_stream* s, int64_t offset) {
-    return fseeko(s->file, offset, SEEK_SET);
-}
-
-// --- host objects ---
-
-// Returns the reader's LastError after one Read; copies what came and counts it in
-// reader_count. More bytes than asked for is a failure of the reader (-21090).
-int32_t FileReadInterface(gz_stream* s, uint8_t* dest, uint32_t* count) {
-    gzhost::String text = s->reader_read(s->reader, *count);
-    int32_t error = static_cast<int32_t>(s->reader_last_error(s->reader));
-    if (!text) {
-        *count = 0;
-        return error;
-    }
-    const char* bytes = nullptr;
-    size_t length = 0;
-    if (!gzhost::StringBytes(text, &bytes, &length))
-        length = 0;
-    if (length > *count) {
-        gzhost::ReleaseString(text);
-        *count = 0;
-        return -21090;
-    }
-    if (length > 0)
-        memcpy(dest, bytes, length);
-    gzhost::ReleaseString(text);
-    *count = static_cast<uint32_t>(length);
-    s->reader_count += static_cast<int32_t>(length);
-    return error;
-}
-
-// Returns count: every block goes to the writer's Write as one host string.
-uint32_t FileWriteInterface(gz_stream* s, const uint8_t* bytes, uint32_t count) {
-    gzhost::String text = gzhost::BuildString(bytes, count);
-    s->writer_write(s->writer, text);
-    gzhost::ReleaseString(text);
-    return count;
-}
-
-// Returns -1: a host object cannot be repositioned.
-int32_t FileSeekInterface(gz_stream*, int64_t) {
-    return -1;
 }
 
 // --- helpers ---
@@ -273,8 +215,8 @@ int32_t skip_forward(gz_stream* s, int64_t distance) {
     return as_position(s->stream.total_out);
 }
 
-// Returns the seek function's answer, or 0 for input without a header. Moves a reader back
-// to the start of its data; resets status, at_end, the buffered input and crc.
+} // namespace
+
 int32_t rewind_reader(gz_stream* s) {
     s->status = Z_OK;
     s->at_end = 0;
@@ -288,6 +230,8 @@ int32_t rewind_reader(gz_stream* s) {
     (void)inflateReset(&s->stream);
     return s->seek_fn(s, s->data_start);
 }
+
+namespace {
 
 // Returns a copy of the text, or null.
 char* copy_text(const char* text) {
@@ -612,84 +556,6 @@ int32_t ezclose(gz_stream* s, uint32_t* uncompressed, uint32_t* compressed, uint
         }
     }
     return destroy(s);
-}
-
-int ezgetc(gz_stream* s) {
-    unsigned char c;
-    return ezread(s, &c, 1) == 1 ? c : -1;
-}
-
-char* ezgets(gz_stream* s, char* buf, int size) {
-    if (!buf || size <= 0)
-        return nullptr;
-    char* b = buf;
-    while (--size > 0 && ezread(s, buf, 1) == 1 && *buf++ != '\n') {
-    }
-    *buf = '\0';
-    return b == buf && size > 0 ? nullptr : b;
-}
-
-int ezputc(gz_stream* s, int c) {
-    unsigned char cc = static_cast<unsigned char>(c);
-    return ezwrite(s, &cc, 1) == 1 ? static_cast<int>(cc) : -1;
-}
-
-int32_t ezputs(gz_stream* s, const char* text) {
-    return ezwrite(s, text, static_cast<uint32_t>(strlen(text)));
-}
-
-int gzprintf(gz_stream* s, const char* format, ...) {
-    char buf[4096];
-    va_list args;
-    va_start(args, format);
-    int len = vsnprintf(buf, sizeof(buf), format, args);
-    va_end(args);
-    if (len <= 0)
-        return 0;
-    // Longer output is cut at the buffer.
-    if (len >= static_cast<int>(sizeof(buf)))
-        len = sizeof(buf) - 1;
-    return ezwrite(s, buf, static_cast<uint32_t>(len));
-}
-
-int gzsetparams(gz_stream* s, int level, int strategy) {
-    if (!s || s->mode != 'w')
-        return Z_STREAM_ERROR;
-    if (s->stream.avail_out == 0) {
-        s->stream.next_out = s->out_buf;
-        if (s->write_fn(s, s->out_buf, kGzBufferSize) != kGzBufferSize)
-            s->status = Z_ERRNO;
-        s->stream.avail_out = kGzBufferSize;
-    }
-    return deflateParams(&s->stream, level, strategy);
-}
-
-int gzrewind(gz_stream* s) {
-    if (!s || s->mode != 'r')
-        return -1;
-    return rewind_reader(s);
-}
-
-const char* gzerror(gz_stream* s, int* status) {
-    if (!s) {
-        if (status)
-            *status = Z_STREAM_ERROR;
-        return zError(Z_STREAM_ERROR);
-    }
-    if (status)
-        *status = s->status;
-    if (s->status == Z_OK)
-        return "";
-    const char* m = s->status == Z_ERRNO ? "" : s->stream.msg;
-    if (!m || *m == '\0')
-        m = zError(s->status);
-    free(s->message);
-    size_t n = strlen(s->path) + 2 + strlen(m) + 1;
-    s->message = static_cast<char*>(malloc(n));
-    if (!s->message)
-        return zError(Z_MEM_ERROR);
-    snprintf(s->message, n, "%s: %s", s->path, m);
-    return s->message;
 }
 
 } // namespace tessaly

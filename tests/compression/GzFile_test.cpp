@@ -166,6 +166,11 @@ TEST_F(GzFileTest, ReadsGzipOutputIncludingConcatenatedMembers) {
     HeldObject both = ReaderOnFile(TempPath("both.gz"));
     EXPECT_TRUE(ReadAll(both.Get(), 8192) == first + second);
     EXPECT_EQ(LastError(both.Get()), 0);
+
+    // Through a reader object in small pieces the second header arrives split across reads.
+    HeldObject pieces = ReaderOver(ReadFile(TempPath("both.gz")), 3);
+    EXPECT_TRUE(ReadAll(pieces.Get(), 8192) == first + second);
+    EXPECT_EQ(LastError(pieces.Get()), 0);
 }
 
 struct HeaderCase {

@@ -72,7 +72,7 @@ TEST_F(ZStreamTest, SizesAndCrcWhileOpenAndAfterClose) {
     EXPECT_EQ(HostGet<int64_t>(zw.Get(), "Position"), 0);
 }
 
-TEST_F(ZStreamTest, WriterOnAFileReplacesItAndAFailedOpenLeavesNoFile) {
+TEST_F(ZStreamTest, WriterOnAFileReplacesItAndFailedOpensAnswerOne) {
     const std::string path = TempPath("old.gz");
     WriteFile(path, "old contents that are not gzip");
     {

@@ -1,0 +1,66 @@
+#include "compression/GzFileIo.h"
+
+#include <cstring>
+
+// The two sets of input and output functions a stream chooses from when it opens: one for stdio
+// files, one for host objects.
+
+namespace tessaly {
+
+// Returns 0 when bytes came, else the file's error indicator; sets *count to the bytes read.
+int32_t FileRead(gz_stream* s, uint8_t* dest, uint32_t* count) {
+    size_t n = fread(dest, 1, *count, s->file);
+    *count = static_cast<uint32_t>(n);
+    return n > 0 ? 0 : ferror(s->file);
+}
+
+// Returns the bytes written.
+uint32_t FileWrite(gz_stream* s, const uint8_t* bytes, uint32_t count) {
+    return static_cast<uint32_t>(fwrite(bytes, 1, count, s->file));
+}
+
+// Returns 0 once the file stands at the offset, -1 otherwise.
+int32_t FileSeek(gz_stream* s, int64_t offset) {
+    return fseeko(s->file, offset, SEEK_SET);
+}
+
+// Returns the reader's LastError after one Read; copies what came and counts it in
+// reader_count. More bytes than asked for is a failure of the reader (-21090).
+int32_t FileReadInterface(gz_stream* s, uint8_t* dest, uint32_t* count) {
+    gzhost::String text = s->reader_read(s->reader, *count);
+    int32_t error = static_cast<int32_t>(s->reader_last_error(s->reader));
+    if (!text) {
+        *count = 0;
+        return error;
+    }
+    const char* bytes = nullptr;
+    size_t length = 0;
+    if (!gzhost::StringBytes(text, &bytes, &length))
+        length = 0;
+    if (length > *count) {
+        gzhost::ReleaseString(text);
+        *count = 0;
+        return -21090;
+    }
+    if (length > 0)
+        memcpy(dest, bytes, length);
+    gzhost::ReleaseString(text);
+    *count = static_cast<uint32_t>(length);
+    s->reader_count += static_cast<int32_t>(length);
+    return error;
+}
+
+// Returns count: every block goes to the writer's Write as one host string.
+uint32_t FileWriteInterface(gz_stream* s, const uint8_t* bytes, uint32_t count) {
+    gzhost::String text = gzhost::BuildString(bytes, count);
+    s->writer_write(s->writer, text);
+    gzhost::ReleaseString(text);
+    return count;
+}
+
+// Returns -1: a host object cannot be repositioned.
+int32_t FileSeekInterface(gz_stream*, int64_t) {
+    return -1;
+}
+
+} // namespace tessaly
