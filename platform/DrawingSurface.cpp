@@ -59,7 +59,7 @@ Glib::RefPtr<Pango::Layout> DrawingSurface::MakeLayout(const std::string& text, 
     if (!fontName_.empty())
         font.set_family(fontName_);
     if (fontSize_ > 0)
-        font.set_size(static_cast<int>(fontSize_ * Pango::SCALE));
+        font.set_absolute_size(fontSize_ * Pango::SCALE);
     font.set_weight(bold_ ? Pango::WEIGHT_BOLD : Pango::WEIGHT_NORMAL);
     layout->set_font_description(font);
     if (wrapWidth > 0) {

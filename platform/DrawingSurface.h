@@ -26,7 +26,8 @@ public:
     // An empty font name means the system font.
     const std::string& FontName() const { return fontName_; }
     void SetFontName(const std::string& name) { fontName_ = name; }
-    // In points; 0 means the system font's size.
+    // In points of the surface's units (a pixel on screen, a point on a PDF page); 0 means the
+    // system font's size.
     double FontSize() const { return fontSize_; }
     void SetFontSize(double points) { fontSize_ = points; }
 

@@ -42,7 +42,7 @@ void ListHeaderCell::get_preferred_height_vfunc(int& minimum, int& natural) cons
     auto layout = const_cast<ListHeaderCell*>(this)->create_pango_layout("Xg");
     Pango::FontDescription font = layout->get_context()->get_font_description();
     if (list_.FontSize() > 0)
-        font.set_size(static_cast<int>(list_.FontSize() * Pango::SCALE));
+        font.set_absolute_size(list_.FontSize() * Pango::SCALE);
     font.set_weight(Pango::WEIGHT_BOLD);
     layout->set_font_description(font);
     int width, height;

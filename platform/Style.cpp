@@ -42,7 +42,7 @@ namespace Style {
 
 void SetFont(Gtk::Widget& widget, double points, bool bold) {
     SetRule(widget, "font",
-            "font-size: " + Points(points) + "pt; font-weight: " + (bold ? "bold" : "normal") +
+            "font-size: " + Points(points) + "px; font-weight: " + (bold ? "bold" : "normal") +
                 ";");
 }
 

@@ -12,7 +12,8 @@ class Widget;
 // neighbours, and a later call for the same aspect replaces the earlier one.
 namespace Style {
 
-// The system font at a size in points, bold or not.
+// The system font at a size in design points, bold or not. Window designs count one point to a
+// pixel, so the text keeps the size it was designed at next to pixel-sized controls.
 void SetFont(Gtk::Widget& widget, double points, bool bold);
 void SetTextColour(Gtk::Widget& widget, Colour colour);
 void SetBackgroundColour(Gtk::Widget& widget, Colour colour);

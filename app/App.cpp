@@ -1,0 +1,54 @@
+#include "app/App.h"
+
+#include "platform/Dialogs.h"
+#include "store/DataFolder.h"
+#include "store/NoteStore.h"
+#include "store/Settings.h"
+#include "ui/NotesWindow.h"
+
+#include <stdexcept>
+
+App::App() {
+    Constructor();
+}
+
+App& App::Instance() {
+    auto* app = dynamic_cast<App*>(Application::Current());
+    if (!app)
+        throw std::logic_error("The application object has not been made");
+    return *app;
+}
+
+void App::Constructor() {}
+
+// The notes must be in the list before the main window is made: it fills its list once, when
+// it opens. Reading a name from the settings makes the window, so the notes come first.
+void App::Event_Opening() {
+    LoadNotesFromSQLite();
+    LoadSettings();
+}
+
+void App::Event_Closing() {
+    QuitApplication(0);
+}
+
+void App::LoadSettings() {
+    SettingsRead read = Settings::Read();
+    if (read.Name)
+        NotesWindow::Instance().txtName().set_text(*read.Name);
+    if (read.Error)
+        ShowMessage(*read.Error);
+}
+
+FileLocation App::SettingsFile() {
+    return DataFolder::SettingsFile();
+}
+
+FileLocation App::SQLiteFile() {
+    return DataFolder::SQLiteFile();
+}
+
+void App::LoadNotesFromSQLite() {
+    if (auto error = NoteStore::Load(Notes))
+        ShowMessage(*error);
+}

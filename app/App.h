@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/Application.h"
+#include "platform/FileLocation.h"
+#include "store/NoteList.h"
+
+// The application object: it owns the note list for the whole run, loads the notes and the
+// settings when the application opens, and binds no menu commands (the main window does).
+class App : public Application {
+public:
+    App();
+
+    // The one application object; it must have been made (start-up makes it first thing).
+    static App& Instance();
+
+    // Every note, in stored order; empty until the opening event loads them.
+    NoteList Notes;
+
+    void Event_Opening() override;
+    void Event_Closing() override;
+    virtual void LoadSettings();
+    virtual FileLocation SettingsFile();
+    virtual FileLocation SQLiteFile();
+    virtual void LoadNotesFromSQLite();
+    virtual void Constructor();
+};

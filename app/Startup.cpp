@@ -1,0 +1,62 @@
+#include "app/Startup.h"
+
+#include "app/App.h"
+#include "platform/Platform.h"
+#include "store/FileTypeGroups1.h"
+#include "ui/MainMenuBar.h"
+#include "ui/NotesWindow.h"
+
+#include <exception>
+
+int _Main() {
+    try {
+        _EarlyStartup();
+        App& app = App::Instance();
+        app.Open(&_LateStartup);
+        return app.RunEventLoop();
+    } catch (const std::exception& error) {
+        ReportUnhandledError(error);
+        return 1;
+    }
+}
+
+void _EarlyStartup() {
+    // GTK scales for high-resolution displays and follows the desktop's dark style by itself;
+    // bringing it up also gives the controls their sizes and the program its global style.
+    InitPlatform();
+    _BindPlugins();
+    _InitFileTypes();
+    _NewAppInstance();
+    _ApplicationAddMenuHandlers();
+}
+
+void _BindPlugins() {}
+
+void _InitFileTypes() {
+    FileTypeGroups1::_Initialize();
+}
+
+void _NewAppInstance() {
+    // Made once and kept to the end of the process, past the event loop, like its windows.
+    auto* app = new App();
+    AppVersion version;
+    version.Major = 1;
+    version.Minor = 5;
+    version.Patch = 1;
+    version.NonRelease = 0;
+    version.StageCode = 3;
+    version.RightsText = "Brevant Software, December 2025";
+    version.VersionText = "1.5.1.0";
+    app->SetVersion(version);
+    app->SetMenuBar(&MainMenuBar::Instance());
+}
+
+void _ApplicationAddMenuHandlers() {}
+
+void _LateStartup() {
+    _MakeDefaultView();
+}
+
+void _MakeDefaultView() {
+    NotesWindow::Instance();
+}

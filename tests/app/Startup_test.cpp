@@ -1,0 +1,150 @@
+#include "app/App.h"
+#include "app/Startup.h"
+#include "platform/MenuActions.h"
+#include "platform/MenuEntry.h"
+#include "store/NoteStore.h"
+#include "support/GtkTest.h"
+#include "support/ScriptedDialogs.h"
+#include "support/SqlFile.h"
+#include "support/TempFolder.h"
+#include "ui/MainMenuBar.h"
+#include "ui/NotesWindow.h"
+
+#include <optional>
+
+namespace {
+
+class StartupTest : public GtkTest {
+protected:
+    void SetUp() override { dialogs = &ScriptedDialogs::Install(); }
+
+    FileLocation Folder() const {
+        return data.Child("Brevant\u2011Software").Child("Brevant Varozora");
+    }
+
+    void PrepareNotes() {
+        Folder().Parent().CreateAsFolder();
+        Folder().CreateAsFolder();
+        RunSql(Folder().Child("Notes.sqlite").NativePath(),
+               std::string(NoteStore::CreateTableSql) +
+                   ";INSERT INTO Note (Priority, Category, Title, Stage, Varozora) VALUES "
+                   "(3, 2, 'first', 1, 45), (1, 0, 'second', 0, 0);");
+    }
+
+    // Runs start-up up to the event loop; answers the main window as it stood when the late
+    // start-up began (null when the opening event had not made it).
+    NotesWindow* Start() {
+        _EarlyStartup();
+        NotesWindow* early = nullptr;
+        App::Instance().Open([&] {
+            early = Window::Find<NotesWindow>();
+            _LateStartup();
+        });
+        return early;
+    }
+
+    TempFolder data;
+    ScopedEnvironment home{"XDG_DATA_HOME", data.Location().NativePath()};
+    ScriptedDialogs* dialogs = nullptr;
+};
+
+struct SettingsCase {
+    const char* name;
+    std::optional<std::string> settings;
+    bool madeDuringOpening;
+    const char* shownName;
+};
+
+void PrintTo(const SettingsCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// Start-up runs once per process, and each test has a process of its own.
+class StartupOrderTest : public StartupTest, public ::testing::WithParamInterface<SettingsCase> {};
+
+TEST_P(StartupOrderTest, SettingsDecideWhenTheMainWindowIsMadeButNotesAlwaysComeFirst) {
+    const SettingsCase& c = GetParam();
+    PrepareNotes();
+    if (c.settings)
+        WriteFileBytes(Folder().Child("DidorazaVodivivo.txt"), *c.settings);
+    NotesWindow* early = Start();
+    NotesWindow* main = Window::Find<NotesWindow>();
+    ASSERT_NE(main, nullptr);
+    if (c.madeDuringOpening)
+        EXPECT_EQ(early, main) << "made by the settings reader, found again afterwards";
+    else
+        EXPECT_EQ(early, nullptr);
+    EXPECT_TRUE(main->get_visible());
+    ASSERT_EQ(main->NotesList().RowCount(), 2);
+    EXPECT_EQ(main->NotesList().CellText(0, 1), "first");
+    EXPECT_EQ(main->NotesList().CellText(1, 1), "second");
+    EXPECT_EQ(main->txtName().get_text(), c.shownName);
+    EXPECT_TRUE(dialogs->Messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, StartupOrderTest,
+    ::testing::Values(SettingsCase{"Name", std::string("  Jane Doe  \nsecond line\n"), true,
+                                   "Jane Doe"},
+                      SettingsCase{"BlankLine", std::string("   \n"), true, ""},
+                      SettingsCase{"EmptyFile", std::string(), false, ""},
+                      SettingsCase{"NoFile", std::nullopt, false, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartupTest, FirstRunMakesTheFoldersAndClosingWritesBothFiles) {
+    Start();
+    EXPECT_TRUE(Folder().IsFolder());
+    NotesWindow& window = *Window::Find<NotesWindow>();
+    EXPECT_EQ(window.NotesList().RowCount(), 0);
+    EXPECT_FALSE(Folder().Child("Notes.sqlite").Exists());
+
+    CloseWindow(window);
+    EXPECT_TRUE(App::Instance().Quitting());
+    EXPECT_EQ(App::Instance().RunEventLoop(), 0);
+    const std::string database = Folder().Child("Notes.sqlite").NativePath();
+    EXPECT_EQ(QuerySql(database, "SELECT name FROM sqlite_master"),
+              std::vector<std::string>{"Note"});
+    EXPECT_TRUE(QuerySql(database, "SELECT * FROM Note").empty());
+    EXPECT_EQ(ReadFileBytes(Folder().Child("DidorazaVodivivo.txt")), "\n");
+    EXPECT_TRUE(dialogs->Messages.empty());
+}
+
+TEST_F(StartupTest, AFailedShutDownStepLetsTheOthersRunAndStillQuitsWithZero) {
+    PrepareNotes();
+    // A folder where the settings file belongs: the settings cannot be written.
+    Folder().Child("DidorazaVodivivo.txt").CreateAsFolder();
+    Start();
+    NotesWindow& window = *Window::Find<NotesWindow>();
+    App::Instance().Notes.Append(std::make_shared<Note>());
+
+    CloseWindow(window);
+    EXPECT_EQ(App::Instance().RunEventLoop(), 0);
+    ASSERT_EQ(dialogs->Messages.size(), 2u);
+    EXPECT_EQ(dialogs->Messages[0].rfind("Error reading settings: ", 0), 0u)
+        << dialogs->Messages[0];
+    EXPECT_EQ(dialogs->Messages[1].rfind("Error saving notes: ", 0), 0u) << dialogs->Messages[1];
+    EXPECT_EQ(QuerySql(Folder().Child("Notes.sqlite").NativePath(), "SELECT Title FROM Note"),
+              (std::vector<std::string>{"first", "second", "Untitled"}));
+}
+
+TEST_F(StartupTest, ApplicationCarriesVersionAndTheOneMenuBar) {
+    Start();
+    const AppVersion& version = App::Instance().Version();
+    EXPECT_EQ(version.Major, 1);
+    EXPECT_EQ(version.Minor, 5);
+    EXPECT_EQ(version.Patch, 1);
+    EXPECT_EQ(version.NonRelease, 0);
+    EXPECT_EQ(version.StageCode, 3);
+    EXPECT_EQ(version.VersionText, "1.5.1.0");
+    EXPECT_EQ(version.ThirdText, "");
+    EXPECT_FALSE(version.RightsText.empty());
+
+    NotesWindow& window = *Window::Find<NotesWindow>();
+    EXPECT_EQ(App::Instance().MenuBar(), &MainMenuBar::Instance());
+    EXPECT_EQ(window.MenuBar(), &MainMenuBar::Instance());
+    for (const char* hidden : {"FilePrintReport", "FileSeparator1"})
+        EXPECT_FALSE(FindMenuItem(MainMenuBar::Instance(), hidden)->Visible()) << hidden;
+    EXPECT_TRUE(FindMenuItem(MainMenuBar::Instance(), "FileExportToExcel")->Visible());
+}
+
+} // namespace

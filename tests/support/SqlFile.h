@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Direct SQLite access for setting up and checking database files in tests, apart from the
+// program's own store code.
+
+// Runs a script of statements on the file, creating it when missing.
+void RunSql(const std::string& path, const std::string& script);
+
+// The rows a query gives, each as its column texts joined by "|" (NULL as "NULL").
+std::vector<std::string> QuerySql(const std::string& path, const std::string& query);

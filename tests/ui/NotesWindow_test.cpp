@@ -1,0 +1,215 @@
+#include "app/App.h"
+#include "platform/Style.h"
+#include "support/GtkTest.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempFolder.h"
+#include "ui/NotesWindow.h"
+
+#include <cairomm/surface.h>
+
+namespace {
+
+NoteRef MakeNote(std::int64_t priority, std::int64_t category, std::int64_t stage,
+                 std::int64_t progress, const std::string& title) {
+    auto note = std::make_shared<Note>();
+    note->Priority = priority;
+    note->Category = category;
+    note->Stage = stage;
+    note->Varozora = progress;
+    note->Title = title;
+    note->EntryDate = "01/02/2025";
+    note->DueDate = "02/03/2025";
+    note->StartedDate = "01/05/2025";
+    note->CompletionDate = "02/01/2025";
+    return note;
+}
+
+// Delivers a key press and release to the window, as the keyboard would.
+void PressKey(Gtk::Window& window, guint keyval) {
+    GdkKeymapKey* keys = nullptr;
+    gint count = 0;
+    gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval,
+                                      &keys, &count);
+    ASSERT_GT(count, 0);
+    for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+        GdkEvent* event = gdk_event_new(type);
+        event->key.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
+        event->key.send_event = TRUE;
+        event->key.time = GDK_CURRENT_TIME;
+        event->key.keyval = keyval;
+        event->key.hardware_keycode = keys[0].keycode;
+        event->key.group = keys[0].group;
+        gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(
+                                        gdk_display_get_default())));
+        gtk_main_do_event(event);
+        gdk_event_free(event);
+    }
+    g_free(keys);
+}
+
+class NotesWindowTest : public GtkTest {
+protected:
+    void SetUp() override { dialogs = &ScriptedDialogs::Install(); }
+
+    NotesWindow& Open(std::vector<NoteRef> notes) {
+        for (auto& note : notes)
+            app.Notes.Append(note);
+        NotesWindow& window = NotesWindow::Instance();
+        window.NotesList().SyncView();
+        return window;
+    }
+
+    TempFolder data;
+    ScopedEnvironment home{"XDG_DATA_HOME", data.Location().NativePath()};
+    App app;
+    ScriptedDialogs* dialogs = nullptr;
+};
+
+TEST_F(NotesWindowTest, RowsShowTheNoteFieldsInColumnOrder) {
+    struct Case {
+        std::int64_t category, stage;
+        const char* categoryText;
+        const char* stageText;
+    };
+    const Case cases[] = {
+        {2, 1, "Reminder", "In Varozora"},
+        {0, 0, "Idea", "Waiting"},
+        {4, 2, "Project", "Done"},
+        {7, 3, "", ""},
+        {-1, -1, "", ""},
+    };
+    std::vector<NoteRef> notes;
+    for (const Case& c : cases)
+        notes.push_back(MakeNote(3, c.category, c.stage, 45, "Call the plumber"));
+    NotesWindow& window = Open(notes);
+    ListBox& list = window.NotesList();
+    ASSERT_EQ(list.RowCount(), 5);
+    for (int row = 0; row < 5; ++row) {
+        std::vector<std::string> cells;
+        for (int column = 0; column < list.ColumnCount(); ++column)
+            cells.push_back(list.CellText(row, column));
+        EXPECT_EQ(cells, (std::vector<std::string>{"3", "Call the plumber", cases[row].categoryText,
+                                                   cases[row].stageText, "45", "01/02/2025",
+                                                   "02/03/2025", "01/05/2025", "02/01/2025"}))
+            << "row " << row;
+        EXPECT_EQ(list.RowTag(row).get(), notes[row].get()) << "the row carries the very note";
+    }
+}
+
+TEST_F(NotesWindowTest, OpensAsDesigned) {
+    NotesWindow& window = Open({});
+    EXPECT_EQ(window.get_title(), "Brevant Varozora");
+    EXPECT_EQ(window.Content().DesignWidth(), 1220);
+    EXPECT_EQ(window.Content().DesignHeight(), 600);
+    EXPECT_TRUE(window.get_visible());
+    EXPECT_EQ(window.NotesList().RowCount(), 0);
+    EXPECT_EQ(window.txtName().get_text(), "");
+    EXPECT_TRUE(window.AddNoteButton().Enabled());
+    EXPECT_FALSE(window.EditNoteButton().Enabled());
+    EXPECT_FALSE(window.RemoveNoteButton().Enabled());
+    EXPECT_EQ(window.RemoveNoteButton().FaceColour(), (Colour{255, 128, 128}));
+    EXPECT_EQ(window.sql, "");
+    EXPECT_EQ(window.NotesList().ColumnWidths(), "65,*,90,96,90.6,88,88,102,130");
+    EXPECT_EQ(&NotesWindow::Instance(), &window);
+}
+
+TEST_F(NotesWindowTest, WideningMovesTheRightButtonsAndWidensListAndTitle) {
+    NotesWindow& window = Open({MakeNote(1, 1, 1, 1, "one")});
+    const char* const names[] = {"NotesList",        "lblName",        "txtName",
+                                 "RemoveNoteButton", "EditNoteButton", "AddNoteButton"};
+    const int moves[] = {0, 0, 0, 100, 100, 0};
+    const int grows[] = {100, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(WaitUntil([&] { return window.Content().get_allocated_width() == 1220; }));
+    std::vector<Gtk::Allocation> before;
+    for (const char* name : names)
+        before.push_back(window.FindControl(name)->get_allocation());
+    int title = window.NotesList().ColumnPixelWidth(1);
+
+    window.resize(window.get_allocated_width() + 100, window.get_allocated_height());
+    ASSERT_TRUE(WaitUntil([&] { return window.NotesList().ColumnPixelWidth(1) == title + 100; }));
+    for (int i = 0; i < 6; ++i) {
+        Gtk::Allocation now = window.FindControl(names[i])->get_allocation();
+        EXPECT_EQ(now.get_x(), before[i].get_x() + moves[i]) << names[i];
+        EXPECT_EQ(now.get_y(), before[i].get_y()) << names[i];
+        EXPECT_EQ(now.get_width(), before[i].get_width() + grows[i]) << names[i];
+    }
+}
+
+TEST_F(NotesWindowTest, EditAndRemoveFollowTheSelection) {
+    NotesWindow& window = Open({MakeNote(1, 1, 1, 1, "one"), MakeNote(2, 2, 2, 2, "two")});
+    window.NotesList().SetSelectedIndex(1);
+    EXPECT_TRUE(window.EditNoteButton().Enabled());
+    EXPECT_TRUE(window.RemoveNoteButton().Enabled());
+    EXPECT_EQ(window.RemoveNoteButton().FaceColour(), (Colour{255, 150, 150}));
+    window.NotesList().SetSelectedIndex(-1);
+    EXPECT_FALSE(window.EditNoteButton().Enabled());
+    EXPECT_FALSE(window.RemoveNoteButton().Enabled());
+    window.NotesList().SetSelectedIndex(0);
+    window.LoadNotes(); // a refill leaves no row selected
+    EXPECT_EQ(window.NotesList().SelectedIndex(), -1);
+    EXPECT_FALSE(window.EditNoteButton().Enabled());
+    EXPECT_TRUE(window.AddNoteButton().Enabled());
+}
+
+TEST_F(NotesWindowTest, EvenRowsAreGreenAndHeadingsGreyInEveryColumn) {
+    NotesWindow& window = Open({});
+    auto image = Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, 20, 10);
+    auto colourAfter = [&](auto paint) {
+        auto cr = Cairo::Context::create(image);
+        cr->set_source_rgb(1, 1, 1);
+        cr->paint();
+        DrawingSurface surface(cr, 20, 10);
+        EXPECT_FALSE(paint(surface)) << "the list goes on to draw the text";
+        image->flush();
+        auto pixel =
+            *reinterpret_cast<const uint32_t*>(image->get_data() + 5 * image->get_stride());
+        return Colour{int(pixel >> 16 & 0xff), int(pixel >> 8 & 0xff), int(pixel & 0xff)};
+    };
+    for (int column = 0; column < 9; ++column) {
+        for (int row = 0; row < 6; ++row) {
+            Colour expected = row % 2 == 0 ? Colour{202, 255, 202} : Colour{255, 255, 255};
+            EXPECT_EQ(colourAfter([&](DrawingSurface& g) {
+                          return window.NotesList_PaintCellBackground(window.NotesList(), g, row,
+                                                                      column);
+                      }),
+                      expected)
+                << row << "," << column;
+        }
+        bool bold = false;
+        EXPECT_EQ(colourAfter([&](DrawingSurface& g) {
+                      bool answer =
+                          window.NotesList_PaintHeaderContent(window.NotesList(), g, column);
+                      bold = g.Bold();
+                      return answer;
+                  }),
+                  (Colour{224, 224, 224}));
+        EXPECT_TRUE(bold);
+    }
+}
+
+TEST_F(NotesWindowTest, TabInTheNameFieldInsertsNothingAndKeepsTheFocus) {
+    NotesWindow& window = Open({});
+    Gtk::Entry& name = window.txtName();
+    name.set_text("Jane");
+    name.grab_focus();
+    name.set_position(-1);
+    ASSERT_TRUE(WaitUntil([&] { return name.has_focus(); }));
+    PressKey(window, GDK_KEY_Tab);
+    PressKey(window, GDK_KEY_x);
+    ASSERT_TRUE(WaitUntil([&] { return name.get_text() != "Jane"; }));
+    EXPECT_EQ(name.get_text(), "Janex");
+    EXPECT_TRUE(name.has_focus());
+}
+
+TEST_F(NotesWindowTest, ControlsCarryTheirCaptionOrNameForAssistiveTechnologies) {
+    NotesWindow& window = Open({});
+    const std::pair<const char*, const char*> expected[] = {
+        {"NotesList", "NotesList"},     {"lblName", "Name:"},       {"txtName", "txtName"},
+        {"RemoveNoteButton", "Remove"}, {"EditNoteButton", "Edit"}, {"AddNoteButton", "Add"},
+    };
+    for (const auto& [control, accessible] : expected)
+        EXPECT_EQ(Style::AccessibleName(*window.FindControl(control)), accessible) << control;
+    EXPECT_EQ(Style::AccessibleName(window.NotesList().View()), "NotesList");
+}
+
+} // namespace

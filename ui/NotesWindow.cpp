@@ -1,0 +1,222 @@
+#include "ui/NotesWindow.h"
+
+#include "app/App.h"
+#include "platform/Dialogs.h"
+#include "platform/MenuActions.h"
+#include "platform/MenuEntry.h"
+#include "platform/Platform.h"
+#include "platform/Style.h"
+#include "platform/Text.h"
+#include "store/NoteLabels.h"
+#include "store/NoteStore.h"
+#include "store/Settings.h"
+#include "ui/MainMenuBar.h"
+
+namespace {
+
+constexpr Colour Background{240, 240, 240};
+constexpr Colour Black{0, 0, 0};
+constexpr Colour White{255, 255, 255};
+constexpr Colour HeadingGrey{224, 224, 224};
+constexpr Colour StripeGreen{202, 255, 202};
+
+FlatButtonColours ButtonColours(Colour normal, Colour disabled, Colour pressed, Colour hover) {
+    FlatButtonColours colours;
+    colours.Normal = normal;
+    colours.Disabled = disabled;
+    colours.Pressed = pressed;
+    colours.Hover = hover;
+    colours.UseHover = false;
+    return colours;
+}
+
+void SetUpFlatButton(FlatButton& button, bool enabled, const FlatButtonColours& colours) {
+    button.SetCornerArc(30);
+    button.SetCaptionPoints(12);
+    button.SetColours(colours);
+    button.SetEnabled(enabled);
+}
+
+// A failure in one shut-down step must not keep the others from running.
+template <class Step> void RunStep(Step step) {
+    try {
+        step();
+    } catch (const std::exception& error) {
+        ReportUnhandledError(error);
+    }
+}
+
+} // namespace
+
+NotesWindow::NotesWindow() {
+    Layout();
+    CreateControls();
+}
+
+NotesWindow& NotesWindow::Instance() {
+    return Window::Instance<NotesWindow>();
+}
+
+void NotesWindow::Layout() {
+    WindowSettings settings;
+    settings.Background = Background;
+    settings.Title = "Brevant Varozora";
+    settings.Width = 1220;
+    settings.Height = 600;
+    settings.MinWidth = 64;
+    settings.MinHeight = 64;
+    settings.MaxWidth = 32000;
+    settings.MaxHeight = 32000;
+    settings.CloseButton = true;
+    settings.MinimizeButton = true;
+    settings.MaximizeButton = true;
+    settings.Resizable = true;
+    settings.Position = WindowSettings::Placement::CentredOnScreen;
+    settings.VisibleWhenMade = true;
+    SetMenuBar(&MainMenuBar::Instance());
+    ApplySettings(settings);
+}
+
+void NotesWindow::CreateControls() {
+    _CreateControls0();
+}
+
+void NotesWindow::_CreateControls0() {
+    auto& list = AddControl<ListBox>("NotesList", {10, -2, 1200, 550},
+                                     AnchorLeft | AnchorTop | AnchorRight | AnchorBottom);
+    list.SetFontSize(14);
+    list.SetHeadings({"Priority", "Title", "Category", "Stage", "% Varozora", "Entry Date",
+                      "Due Date", "Started Date", "Completion Date"});
+    list.SetColumnWidths("65,*,90,96,90.6,88,88,102,130");
+    list.SetHeaderVisible(true);
+    // Double press is bound here, before the selection, when the editor's commands join.
+    notesListSelectionChanged_ = list.signal_selection_changed().connect(
+        [this] { NotesList_SelectionChanged(NotesList()); });
+    list.signal_paint_header_content().connect([this](DrawingSurface& g, int column) {
+        return NotesList_PaintHeaderContent(NotesList(), g, column);
+    });
+    list.signal_paint_cell_background().connect([this](DrawingSurface& g, int row, int column) {
+        return NotesList_PaintCellBackground(NotesList(), g, row, column);
+    });
+
+    auto& label =
+        AddControl<Gtk::Label>("lblName", {154, 560, 58, 30}, AnchorLeft | AnchorBottom, "Name:");
+    Style::SetTextColour(label, Black);
+    Style::SetFont(label, 14, true);
+    label.set_xalign(1.0);
+    label.set_single_line_mode(true);
+    label.set_selectable(false);
+
+    auto& name = AddControl<Gtk::Entry>("txtName", {224, 560, 452, 30}, AnchorLeft | AnchorBottom);
+    Style::SetBackgroundColour(name, White);
+    Style::SetTextColour(name, Black);
+    Style::SetFont(name, 14, true);
+    name.set_has_frame(true);
+    name.set_alignment(0.0);
+    name.set_editable(true);
+    name.set_max_length(0);
+    name.set_visibility(true);
+
+    SetUpFlatButton(
+        AddControl<FlatButton>("RemoveNoteButton", {1115, 560, 85, 30}, AnchorRight | AnchorBottom,
+                               "Remove"),
+        false, ButtonColours({255, 150, 150}, {255, 128, 128}, {255, 150, 150}, {255, 128, 128}));
+    SetUpFlatButton(
+        AddControl<FlatButton>("EditNoteButton", {1018, 562, 85, 30}, AnchorRight | AnchorBottom,
+                               "Edit"),
+        false, ButtonColours({255, 255, 128}, {255, 255, 128}, {255, 255, 128}, {255, 255, 128}));
+    SetUpFlatButton(
+        AddControl<FlatButton>("AddNoteButton", {10, 560, 85, 30}, AnchorLeft | AnchorBottom,
+                               "Add"),
+        true, ButtonColours({128, 255, 128}, {128, 255, 128}, {128, 255, 128}, {128, 255, 128}));
+}
+
+ListBox& NotesWindow::NotesList() {
+    return Control<ListBox>("NotesList");
+}
+Gtk::Label& NotesWindow::lblName() {
+    return Control<Gtk::Label>("lblName");
+}
+Gtk::Entry& NotesWindow::txtName() {
+    return Control<Gtk::Entry>("txtName");
+}
+FlatButton& NotesWindow::RemoveNoteButton() {
+    return Control<FlatButton>("RemoveNoteButton");
+}
+FlatButton& NotesWindow::EditNoteButton() {
+    return Control<FlatButton>("EditNoteButton");
+}
+FlatButton& NotesWindow::AddNoteButton() {
+    return Control<FlatButton>("AddNoteButton");
+}
+
+void NotesWindow::NotesList_SelectionChanged(ListBox& list) {
+    bool selected = list.SelectedIndex() != -1;
+    EditNoteButton().SetEnabled(selected);
+    RemoveNoteButton().SetEnabled(selected);
+}
+
+bool NotesWindow::NotesList_PaintHeaderContent(ListBox&, DrawingSurface& g, int) {
+    g.SetBold(true);
+    g.SetDrawingColour(HeadingGrey);
+    g.FillArea(0, 0, g.Width(), g.Height());
+    return false;
+}
+
+bool NotesWindow::NotesList_PaintCellBackground(ListBox&, DrawingSurface& g, int row, int) {
+    if (row % 2 == 0) {
+        g.SetDrawingColour(StripeGreen);
+        g.FillArea(0, 0, g.Width(), g.Height());
+    }
+    return false;
+}
+
+void NotesWindow::Event_Opening() {
+    // The printed report stays out of reach: its submenu and the separator after it go.
+    for (const char* name : {"FilePrintReport", "FileSeparator1"})
+        if (MenuEntry* entry = FindMenuItem(MainMenuBar::Instance(), name))
+            entry->SetVisible(false);
+    LoadNotes();
+}
+
+void NotesWindow::Event_Closing() {
+    RunStep([this] { ExportNotesToSQLite(); });
+    RunStep([this] { SaveSettings(); });
+    App::Instance().QuitApplication(0);
+}
+
+void NotesWindow::SaveSettings() {
+    if (auto error = Settings::Write(NotesWindow::Instance().txtName().get_text()))
+        ShowMessage(*error);
+}
+
+void NotesWindow::ExportNotesToSQLite() {
+    if (auto error = NoteStore::Rewrite(App::Instance().Notes))
+        ShowMessage(*error);
+}
+
+void NotesWindow::LoadNotesFromSQLite() {
+    if (auto error = NoteStore::Load(App::Instance().Notes))
+        ShowMessage(*error);
+}
+
+std::vector<std::string> NotesWindow::RowTexts(const Note& note) {
+    return {IntegerText(note.Priority),
+            note.Title,
+            CategoryLabel(note.Category),
+            StageLabel(note.Stage),
+            IntegerText(note.Varozora),
+            note.EntryDate,
+            note.DueDate,
+            note.StartedDate,
+            note.CompletionDate};
+}
+
+void NotesWindow::LoadNotes() {
+    ListBox& list = NotesList();
+    list.RemoveAllRows();
+    for (const NoteRef& note : App::Instance().Notes) {
+        list.AddRow(RowTexts(*note));
+        list.SetRowTag(list.LastAddedIndex(), note);
+    }
+}
