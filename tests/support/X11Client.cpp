@@ -1,0 +1,55 @@
+#include "support/X11Client.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+X11Client::X11Client() : display_(XOpenDisplay(nullptr)) {}
+
+X11Client::~X11Client() {
+    if (display_)
+        XCloseDisplay(display_);
+}
+
+unsigned long X11Client::FindShownWindow(pid_t pid, const std::string& title) {
+    Atom pidAtom = XInternAtom(display_, "_NET_WM_PID", False);
+    ::Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    ::Window found = 0;
+    if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
+        return 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        Atom type;
+        int format;
+        unsigned long items, after;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display_, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type,
+                               &format, &items, &after, &data) != Success ||
+            !data)
+            continue;
+        bool ours = items == 1 && *reinterpret_cast<unsigned long*>(data) == unsigned(pid);
+        XFree(data);
+        char* name = nullptr;
+        XWindowAttributes attributes;
+        if (ours && XFetchName(display_, children[i], &name) && name) {
+            if (title == name && XGetWindowAttributes(display_, children[i], &attributes) &&
+                attributes.map_state == IsViewable)
+                found = children[i];
+            XFree(name);
+        }
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+void X11Client::SendDeleteWindow(unsigned long window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, window, False, NoEventMask, &event);
+    XFlush(display_);
+}

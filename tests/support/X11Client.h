@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+typedef struct _XDisplay Display;
+
+// A connection to the X display, for acting on another program's windows as a window manager
+// would.
+class X11Client {
+public:
+    X11Client();
+    ~X11Client();
+    X11Client(const X11Client&) = delete;
+    X11Client& operator=(const X11Client&) = delete;
+
+    bool Connected() const { return display_ != nullptr; }
+
+    // The process's top-level window that is on screen with this title, or 0.
+    unsigned long FindShownWindow(pid_t pid, const std::string& title);
+
+    // Asks the window to close, as pressing its frame's close button does.
+    void SendDeleteWindow(unsigned long window);
+
+private:
+    Display* display_;
+};
