@@ -51,6 +51,7 @@ template <class Step> void RunStep(Step step) {
 NotesWindow::NotesWindow() {
     Layout();
     CreateControls();
+    AddMenuHandlers(*this);
 }
 
 NotesWindow& NotesWindow::Instance() {
@@ -173,9 +174,8 @@ bool NotesWindow::NotesList_PaintCellBackground(ListBox&, DrawingSurface& g, int
 
 void NotesWindow::Event_Opening() {
     // The printed report stays out of reach: its submenu and the separator after it go.
-    for (const char* name : {"FilePrintReport", "FileSeparator1"})
-        if (MenuEntry* entry = FindMenuItem(MainMenuBar::Instance(), name))
-            entry->SetVisible(false);
+    FilePrintReport()->SetVisible(false);
+    FileSeparator1()->SetVisible(false);
     LoadNotes();
 }
 

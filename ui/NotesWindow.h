@@ -2,6 +2,8 @@
 
 #include "components/FlatButton.h"
 #include "platform/ListBox.h"
+#include "platform/MenuEntry.h"
+#include "platform/QuitMenuItem.h"
 #include "platform/Window.h"
 #include "store/Note.h"
 
@@ -38,8 +40,67 @@ public:
     virtual bool NotesList_PaintCellBackground(ListBox& list, DrawingSurface& g, int row,
                                                int column);
 
+    // The entries of the window's menu bar, each by its own name; none when the bar has no such
+    // entry. Without a menu bar they raise std::logic_error.
+    virtual MenuEntry* HelpMenu();
+    virtual MenuEntry* HelpLicenseAgreement();
+    virtual MenuEntry* HelpAbout();
+    virtual MenuEntry* EditMenu();
+    virtual MenuEntry* EditSelectAll();
+    virtual MenuEntry* EditSeparator2();
+    virtual MenuEntry* EditClear();
+    virtual MenuEntry* EditPaste();
+    virtual MenuEntry* EditCopy();
+    virtual MenuEntry* EditCut();
+    virtual MenuEntry* EditSeparator1();
+    virtual MenuEntry* EditUndo();
+    virtual MenuEntry* FileMenu();
+    virtual QuitMenuItem* FileQuit();
+    virtual MenuEntry* FileSeparator3();
+    virtual MenuEntry* FileRestoreData();
+    virtual MenuEntry* FileBackupData();
+    virtual MenuEntry* FileSeparator2();
+    virtual MenuEntry* FileExporttoPDF();
+    virtual MenuEntry* ExportReporttoPDFProjectsOnly();
+    virtual MenuEntry* ExportReporttoPDFNotesOnly();
+    virtual MenuEntry* ExporttoPDFRemindersOnly();
+    virtual MenuEntry* ExporttoPDFTasksOnly();
+    virtual MenuEntry* ExporttoPDFIdeasOnly();
+    virtual MenuEntry* ExporttoPDFAll();
+    virtual MenuEntry* FileExporttoHTML();
+    virtual MenuEntry* ExportReporttoHTMLProjectsOnly();
+    virtual MenuEntry* ExportReporttoHTMLNotesOnly();
+    virtual MenuEntry* ExporttoHTMLRemindersOnly();
+    virtual MenuEntry* ExporttoHTMLTasksOnly();
+    virtual MenuEntry* ExporttoHTMLIdeasOnly();
+    virtual MenuEntry* ExporttoHTMLAll();
+    virtual MenuEntry* FileExportToExcel(int index);
+    virtual MenuEntry* ExportReporttoExcelProjectsOnly();
+    virtual MenuEntry* ExportReporttoExcelNotesOnly();
+    virtual MenuEntry* ExporttoExcelRemindersOnly();
+    virtual MenuEntry* ExporttoExcelTasksOnly();
+    virtual MenuEntry* ExporttoExcelIdeasOnly();
+    virtual MenuEntry* ExporttoExcelAll();
+    virtual MenuEntry* FileSeparator1();
+    virtual MenuEntry* FilePrintReport();
+    virtual MenuEntry* PrintReportProjectsOnly();
+    virtual MenuEntry* PrintReportNotesOnly();
+    virtual MenuEntry* PrintReportRemindersOnly();
+    virtual MenuEntry* PrintReportTasksOnly();
+    virtual MenuEntry* PrintReportIdeasOnly();
+    virtual MenuEntry* PrintReportAll();
+
+    // Binds the menu commands of `target`, which must be a NotesWindow, to their entries' names.
+    virtual void AddMenuHandlers(Window& target);
+
     void Event_Opening() override;
     void Event_Closing() override;
+
+    // Menu commands; each answers whether it handled the command.
+    virtual bool _HelpLicenseAgreement_Action();
+    virtual bool _HelpAbout_Action();
+    virtual bool _FileBackupData_Action();
+    virtual bool _FileRestoreData_Action();
 
     virtual void SaveSettings();
     virtual void ExportNotesToSQLite();
@@ -53,6 +114,9 @@ public:
     static std::vector<std::string> RowTexts(const Note& note);
 
 protected:
+    // The entry of that name in the window's current menu bar.
+    MenuEntry* MenuItemNamed(const char* name) const;
+
     // The list's and buttons' event connections, kept so that a handler can be held back
     // while the list is rebuilt.
     sigc::connection notesListDoublePressed_;

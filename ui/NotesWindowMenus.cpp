@@ -1,0 +1,133 @@
+// The main window's menu side: the entries of its menu bar by name, the binding of its commands
+// to them, and the commands of the Help menu and of backup and restore.
+#include "app/App.h"
+#include "platform/MenuActions.h"
+#include "platform/MenuBar.h"
+#include "store/BackupRestore.h"
+#include "ui/NotesWindow.h"
+#include "ui/winAbout.h"
+#include "ui/winLicense.h"
+
+#include <stdexcept>
+#include <typeinfo>
+
+MenuEntry* NotesWindow::MenuItemNamed(const char* name) const {
+    ::MenuBar* bar = MenuBar();
+    if (!bar)
+        throw std::logic_error(std::string("The window has no menu bar to find ") + name + " in");
+    return FindMenuItem(*bar, name);
+}
+
+#define BREVANT_MENU_ACCESSOR(entry)                                                               \
+    MenuEntry* NotesWindow::entry() {                                                              \
+        return MenuItemNamed(#entry);                                                              \
+    }
+
+BREVANT_MENU_ACCESSOR(HelpMenu)
+BREVANT_MENU_ACCESSOR(HelpLicenseAgreement)
+BREVANT_MENU_ACCESSOR(HelpAbout)
+BREVANT_MENU_ACCESSOR(EditMenu)
+BREVANT_MENU_ACCESSOR(EditSelectAll)
+BREVANT_MENU_ACCESSOR(EditSeparator2)
+BREVANT_MENU_ACCESSOR(EditClear)
+BREVANT_MENU_ACCESSOR(EditPaste)
+BREVANT_MENU_ACCESSOR(EditCopy)
+BREVANT_MENU_ACCESSOR(EditCut)
+BREVANT_MENU_ACCESSOR(EditSeparator1)
+BREVANT_MENU_ACCESSOR(EditUndo)
+BREVANT_MENU_ACCESSOR(FileMenu)
+BREVANT_MENU_ACCESSOR(FileSeparator3)
+BREVANT_MENU_ACCESSOR(FileRestoreData)
+BREVANT_MENU_ACCESSOR(FileBackupData)
+BREVANT_MENU_ACCESSOR(FileSeparator2)
+BREVANT_MENU_ACCESSOR(FileExporttoPDF)
+BREVANT_MENU_ACCESSOR(ExportReporttoPDFProjectsOnly)
+BREVANT_MENU_ACCESSOR(ExportReporttoPDFNotesOnly)
+BREVANT_MENU_ACCESSOR(ExporttoPDFRemindersOnly)
+BREVANT_MENU_ACCESSOR(ExporttoPDFTasksOnly)
+BREVANT_MENU_ACCESSOR(ExporttoPDFIdeasOnly)
+BREVANT_MENU_ACCESSOR(ExporttoPDFAll)
+BREVANT_MENU_ACCESSOR(FileExporttoHTML)
+BREVANT_MENU_ACCESSOR(ExportReporttoHTMLProjectsOnly)
+BREVANT_MENU_ACCESSOR(ExportReporttoHTMLNotesOnly)
+BREVANT_MENU_ACCESSOR(ExporttoHTMLRemindersOnly)
+BREVANT_MENU_ACCESSOR(ExporttoHTMLTasksOnly)
+BREVANT_MENU_ACCESSOR(ExporttoHTMLIdeasOnly)
+BREVANT_MENU_ACCESSOR(ExporttoHTMLAll)
+BREVANT_MENU_ACCESSOR(ExportReporttoExcelProjectsOnly)
+BREVANT_MENU_ACCESSOR(ExportReporttoExcelNotesOnly)
+BREVANT_MENU_ACCESSOR(ExporttoExcelRemindersOnly)
+BREVANT_MENU_ACCESSOR(ExporttoExcelTasksOnly)
+BREVANT_MENU_ACCESSOR(ExporttoExcelIdeasOnly)
+BREVANT_MENU_ACCESSOR(ExporttoExcelAll)
+BREVANT_MENU_ACCESSOR(FileSeparator1)
+BREVANT_MENU_ACCESSOR(FilePrintReport)
+BREVANT_MENU_ACCESSOR(PrintReportProjectsOnly)
+BREVANT_MENU_ACCESSOR(PrintReportNotesOnly)
+BREVANT_MENU_ACCESSOR(PrintReportRemindersOnly)
+BREVANT_MENU_ACCESSOR(PrintReportTasksOnly)
+BREVANT_MENU_ACCESSOR(PrintReportIdeasOnly)
+BREVANT_MENU_ACCESSOR(PrintReportAll)
+
+#undef BREVANT_MENU_ACCESSOR
+
+QuitMenuItem* NotesWindow::FileQuit() {
+    MenuEntry* entry = MenuItemNamed("FileQuit");
+    if (!entry)
+        return nullptr;
+    auto* quit = dynamic_cast<QuitMenuItem*>(entry);
+    if (!quit)
+        throw std::bad_cast();
+    return quit;
+}
+
+MenuEntry* NotesWindow::FileExportToExcel(int index) {
+    ::MenuBar* bar = MenuBar();
+    if (!bar)
+        throw std::logic_error("The window has no menu bar to find FileExportToExcel in");
+    return FindMenuItem(*bar, "FileExportToExcel", index);
+}
+
+void NotesWindow::AddMenuHandlers(Window& target) {
+    auto& window = dynamic_cast<NotesWindow&>(target); // std::bad_cast binds nothing
+    using Action = bool (NotesWindow::*)();
+    struct Row {
+        const char* name;
+        Action action;
+    };
+    // The report commands join this table with the reports.
+    const Row rows[] = {
+        {"HelpLicenseAgreement", &NotesWindow::_HelpLicenseAgreement_Action},
+        {"HelpAbout", &NotesWindow::_HelpAbout_Action},
+        {"FileBackupData", &NotesWindow::_FileBackupData_Action},
+        {"FileRestoreData", &NotesWindow::_FileRestoreData_Action},
+    };
+    for (const Row& row : rows) {
+        const Action action = row.action;
+        BindMenuAction(*this, row.name, [&window, action] { return (window.*action)(); });
+    }
+}
+
+bool NotesWindow::_HelpLicenseAgreement_Action() {
+    ShowWindow(winLicense::Instance());
+    return true;
+}
+
+bool NotesWindow::_HelpAbout_Action() {
+    ShowWindow(winAbout::Instance());
+    return true;
+}
+
+bool NotesWindow::_FileBackupData_Action() {
+    return BackupRestore::Backup(
+        [] { return std::optional<FileLocation>(App::Instance().SQLiteFile()); });
+}
+
+bool NotesWindow::_FileRestoreData_Action() {
+    return BackupRestore::Restore(
+        [] { return std::optional<FileLocation>(App::Instance().SQLiteFile()); },
+        [this] {
+            LoadNotesFromSQLite();
+            LoadNotes();
+        });
+}
