@@ -1,10 +1,14 @@
 // Loading and rewriting the note database, beside the sqlite3 shell doing the same work in the
 // same run: the load's SELECT written to /dev/null, and the rewrite's CREATE TABLE and INSERTs
 // in one transaction from a generated script. Prints the ratios ours/shell (goals: rewrite at
-// most 1.0, load at most 2.0). Run by hand: build/bench/bench_store [runs]
+// most 1.0, load at most 2.0). Run by hand: build/bench/bench_store [runs]; with a display
+// (xvfb-run) the load is timed together with the main window's list fill.
 
+#include "app/App.h"
+#include "platform/Platform.h"
 #include "platform/Text.h"
 #include "store/NoteStore.h"
+#include "ui/NotesWindow.h"
 
 #include <algorithm>
 #include <chrono>
@@ -114,10 +118,30 @@ void Check(const std::optional<std::string>& message) {
     }
 }
 
+// Fills the shown main window's list as the program does after a load, the view taking the
+// rows up included.
+void UseTheMainWindowsList() {
+    try {
+        InitPlatform();
+    } catch (const std::exception&) {
+        std::printf("no display: timing the load without the list fill\n");
+        return;
+    }
+    new App();
+    ListBox& list = NotesWindow::Instance().NotesList();
+    FillStep = [&list](const NoteList& notes) {
+        list.RemoveAllRows();
+        for (const NoteRef& note : notes)
+            NotesWindow::AddNoteRow(list, note);
+        list.SyncView();
+    };
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    UseTheMainWindowsList();
     char folderName[] = "/tmp/bench-store-XXXXXX";
     if (!mkdtemp(folderName))
         return 1;

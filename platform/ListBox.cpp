@@ -42,9 +42,13 @@ ListBox::ListBox() {
     view_.signal_row_activated().connect(
         [this](const Gtk::TreeModel::Path&, Gtk::TreeViewColumn*) { doublePressed_.emit(); });
     // The name a window gives the list is what assistive technologies read for its table.
-    property_name().signal_changed().connect(
-        [this] { Style::SetAccessibleName(view_, get_name()); });
-    model_ = ListRowModel::Create(&rows_, 0);
+    property_name().signal_changed().connect([this] { view_.SetAccessibleName(get_name()); });
+    view_.AccessibleMade = [this] {
+        for (int column = 0; column < ColumnCount(); ++column)
+            if (Gtk::Button* button = view_.get_column(column)->get_button())
+                Style::SetAccessibleName(*button, headings_[column]);
+    };
+    model_ = ListRowModel::Create(&rows_);
     gtk_tree_view_set_model(view_.gobj(), model_);
     attached_ = true;
 }
@@ -68,7 +72,8 @@ void ListBox::SetHeadings(const std::vector<std::string>& headings) {
     gtk_tree_view_set_model(view_.gobj(), nullptr);
     ListRowModel::Forget(model_);
     g_object_unref(model_);
-    model_ = ListRowModel::Create(&rows_, ColumnCount());
+    rows_.SetColumns(ColumnCount());
+    model_ = ListRowModel::Create(&rows_);
     gtk_tree_view_set_model(view_.gobj(), model_);
 
     for (int column = 0; column < ColumnCount(); ++column) {
@@ -85,11 +90,9 @@ void ListBox::SetHeadings(const std::vector<std::string>& headings) {
         viewColumn->set_widget(*header);
         view_.append_column(*viewColumn);
         viewColumn->set_clickable(false);
-        if (Gtk::Button* button = viewColumn->get_button()) {
-            // The paint event owns the whole heading cell, so the theme's padding goes.
+        // The paint event owns the whole heading cell, so the theme's padding goes.
+        if (Gtk::Button* button = viewColumn->get_button())
             Style::SetPadding(*button, 0);
-            Style::SetAccessibleName(*button, headings_[column]);
-        }
         headerCells_.push_back(header);
     }
     ApplyColumnWidths();
@@ -156,32 +159,40 @@ void ListBox::RemoveAllRows() {
         selectionWatch_.unblock();
         attached_ = false;
     }
-    rows_.clear();
+    rows_.Clear();
     ListRowModel::Forget(model_);
     g_object_unref(model_);
-    model_ = ListRowModel::Create(&rows_, ColumnCount());
+    model_ = ListRowModel::Create(&rows_);
     ScheduleAttach();
     if (hadSelection)
         selectionChanged_.emit();
 }
 
-void ListBox::AddRow(std::vector<std::string> cells) {
-    cells.resize(ColumnCount());
-    rows_.push_back({std::move(cells), nullptr});
+void ListBox::AddRow(std::initializer_list<std::string_view> cells) {
+    rows_.Add(cells);
+    RowAdded();
+}
+
+void ListBox::AddRow(const std::vector<std::string>& cells) {
+    rows_.Add(cells);
+    RowAdded();
+}
+
+void ListBox::RowAdded() {
     if (attached_)
         ListRowModel::RowAppended(model_, LastAddedIndex());
 }
 
-const std::string& ListBox::CellText(int row, int column) const {
-    return rows_.at(row).Cells.at(column);
+std::string ListBox::CellText(int row, int column) const {
+    return std::string(rows_.Cell(row, column));
 }
 
 void ListBox::SetRowTag(int row, std::shared_ptr<void> tag) {
-    rows_.at(row).Tag = std::move(tag);
+    rows_.SetTag(row, std::move(tag));
 }
 
 const std::shared_ptr<void>& ListBox::RowTag(int row) const {
-    return rows_.at(row).Tag;
+    return rows_.Tag(row);
 }
 
 int ListBox::SelectedIndex() const {

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "platform/DrawingSurface.h"
-#include "platform/ListRow.h"
+#include "platform/ListRows.h"
+#include "platform/ListView.h"
 
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/treeview.h>
@@ -41,10 +42,11 @@ public:
     double FontSize() const { return fontPoints_; }
 
     void RemoveAllRows();
-    void AddRow(std::vector<std::string> cells);
-    int LastAddedIndex() const { return static_cast<int>(rows_.size()) - 1; }
-    int RowCount() const { return static_cast<int>(rows_.size()); }
-    const std::string& CellText(int row, int column) const;
+    void AddRow(std::initializer_list<std::string_view> cells);
+    void AddRow(const std::vector<std::string>& cells);
+    int LastAddedIndex() const { return rows_.Count() - 1; }
+    int RowCount() const { return rows_.Count(); }
+    std::string CellText(int row, int column) const;
     void SetRowTag(int row, std::shared_ptr<void> tag);
     const std::shared_ptr<void>& RowTag(int row) const;
 
@@ -73,18 +75,19 @@ private:
     friend class ListHeaderCell;
 
     void ApplyColumnWidths();
+    void RowAdded();
     void ScheduleAttach();
 
     std::vector<std::string> headings_;
     std::string widthsText_;
     std::vector<double> widths_; // -1 for "*"
     double fontPoints_ = 0;
-    std::vector<ListRow> rows_;
+    ListRows rows_;
     GtkTreeModel* model_ = nullptr;
     bool attached_ = false;
     sigc::connection attachSoon_;
     sigc::connection selectionWatch_;
-    Gtk::TreeView view_;
+    ListView view_;
     std::vector<ListHeaderCell*> headerCells_;
     sigc::signal<void> doublePressed_;
     sigc::signal<void> selectionChanged_;

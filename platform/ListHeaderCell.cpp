@@ -4,6 +4,7 @@
 #include "platform/ListBox.h"
 #include "platform/Style.h"
 
+#include <atkmm/object.h>
 #include <pangomm/layout.h>
 
 namespace {
@@ -12,14 +13,24 @@ constexpr int VerticalPadding = 4;
 } // namespace
 
 ListHeaderCell::ListHeaderCell(ListBox& list, int column, const std::string& heading)
-    : list_(list), column_(column), heading_(heading) {
-    Style::SetAccessibleName(*this, heading);
-}
+    : list_(list), column_(column), heading_(heading) {}
 
 void ListHeaderCell::SetHeading(const std::string& heading) {
     heading_ = heading;
-    Style::SetAccessibleName(*this, heading);
+    if (accessibleMade_)
+        Style::SetAccessibleName(*this, heading);
     queue_draw();
+}
+
+// Named only when asked for: an accessible heading makes the whole list accessible, and that
+// makes every refill announce each cell.
+Glib::RefPtr<Atk::Object> ListHeaderCell::get_accessible_vfunc() {
+    auto accessible = Gtk::DrawingArea::get_accessible_vfunc();
+    if (!accessibleMade_ && accessible) {
+        accessibleMade_ = true;
+        accessible->set_name(heading_);
+    }
+    return accessible;
 }
 
 bool ListHeaderCell::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {

@@ -17,9 +17,11 @@ protected:
     bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
     void get_preferred_height_vfunc(int& minimum, int& natural) const override;
     void get_preferred_width_vfunc(int& minimum, int& natural) const override;
+    Glib::RefPtr<Atk::Object> get_accessible_vfunc() override;
 
 private:
     ListBox& list_;
     int column_;
     std::string heading_;
+    bool accessibleMade_ = false;
 };

@@ -4,8 +4,7 @@ namespace {
 
 struct BrevantListRowModel {
     GObject parent;
-    const std::vector<ListRow>* rows;
-    int columns;
+    const ListRows* rows;
     int stamp;
 };
 
@@ -25,7 +24,7 @@ BrevantListRowModel* Self(GtkTreeModel* model) {
 
 int Count(GtkTreeModel* model) {
     BrevantListRowModel* self = Self(model);
-    return self->rows ? static_cast<int>(self->rows->size()) : 0;
+    return self->rows ? self->rows->Count() : 0;
 }
 
 bool SetIter(GtkTreeModel* model, GtkTreeIter* iter, int index) {
@@ -45,7 +44,7 @@ GtkTreeModelFlags GetFlags(GtkTreeModel*) {
 }
 
 gint GetNColumns(GtkTreeModel* model) {
-    return Self(model)->columns;
+    return Self(model)->rows ? Self(model)->rows->Columns() : 0;
 }
 
 GType GetColumnType(GtkTreeModel*, gint) {
@@ -65,11 +64,9 @@ GtkTreePath* GetPath(GtkTreeModel*, GtkTreeIter* iter) {
 void GetValue(GtkTreeModel* model, GtkTreeIter* iter, gint column, GValue* value) {
     g_value_init(value, G_TYPE_STRING);
     int index = GPOINTER_TO_INT(iter->user_data);
-    if (index < Count(model)) {
-        const auto& cells = (*Self(model)->rows)[index].Cells;
-        if (column >= 0 && column < static_cast<int>(cells.size()))
-            g_value_set_string(value, cells[column].c_str());
-    }
+    const ListRows* rows = Self(model)->rows;
+    if (index < Count(model) && column >= 0 && column < rows->Columns())
+        g_value_set_string(value, rows->CellCString(index, column));
 }
 
 gboolean IterNext(GtkTreeModel* model, GtkTreeIter* iter) {
@@ -129,7 +126,6 @@ void brevant_list_row_model_class_init(BrevantListRowModelClass*) {}
 
 void brevant_list_row_model_init(BrevantListRowModel* self) {
     self->rows = nullptr;
-    self->columns = 0;
     self->stamp = g_random_int() | 1;
 }
 
@@ -137,11 +133,10 @@ void brevant_list_row_model_init(BrevantListRowModel* self) {
 
 namespace ListRowModel {
 
-GtkTreeModel* Create(const std::vector<ListRow>* rows, int columns) {
+GtkTreeModel* Create(const ListRows* rows) {
     auto* self =
         static_cast<BrevantListRowModel*>(g_object_new(brevant_list_row_model_get_type(), nullptr));
     self->rows = rows;
-    self->columns = columns;
     return GTK_TREE_MODEL(self);
 }
 

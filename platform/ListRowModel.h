@@ -1,17 +1,17 @@
 #pragma once
 
-#include "platform/ListRow.h"
+#include "platform/ListRows.h"
 
 #include <gtk/gtk.h>
 #include <vector>
 
-// A flat GtkTreeModel over rows kept in a C++ vector, with one text column per cell. It copies
-// nothing: a list of many rows is filled by appending to the vector while no view watches, and
-// the view reads the cells on demand. The row index is the iterator.
+// A flat GtkTreeModel over ListRows, with one text column per cell. It copies nothing: a list
+// of many rows is filled by appending rows while no view watches, and the view reads the cells
+// on demand. The row index is the iterator.
 namespace ListRowModel {
 
 // A new model (one reference) over rows, which must outlive it or be released with Forget.
-GtkTreeModel* Create(const std::vector<ListRow>* rows, int columns);
+GtkTreeModel* Create(const ListRows* rows);
 
 // The model no longer reads the rows: it reports none from now on.
 void Forget(GtkTreeModel* model);

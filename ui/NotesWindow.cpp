@@ -200,23 +200,17 @@ void NotesWindow::LoadNotesFromSQLite() {
         ShowMessage(*error);
 }
 
-std::vector<std::string> NotesWindow::RowTexts(const Note& note) {
-    return {IntegerText(note.Priority),
-            note.Title,
-            CategoryLabel(note.Category),
-            StageLabel(note.Stage),
-            IntegerText(note.Varozora),
-            note.EntryDate,
-            note.DueDate,
-            note.StartedDate,
-            note.CompletionDate};
+void NotesWindow::AddNoteRow(ListBox& list, const NoteRef& note) {
+    list.AddRow({IntegerText(note->Priority), note->Title, CategoryLabel(note->Category),
+                 StageLabel(note->Stage), IntegerText(note->Varozora), note->EntryDate,
+                 note->DueDate, note->StartedDate, note->CompletionDate});
+    list.SetRowTag(list.LastAddedIndex(), note);
 }
 
 void NotesWindow::LoadNotes() {
     ListBox& list = NotesList();
     list.RemoveAllRows();
     for (const NoteRef& note : App::Instance().Notes) {
-        list.AddRow(RowTexts(*note));
-        list.SetRowTag(list.LastAddedIndex(), note);
+        AddNoteRow(list, note);
     }
 }

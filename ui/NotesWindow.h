@@ -110,8 +110,8 @@ public:
     // tagged with its note.
     void LoadNotes();
 
-    // The nine cell texts of a note's row, in column order.
-    static std::vector<std::string> RowTexts(const Note& note);
+    // Adds the note's row at the end of the list: its nine cell texts and the note as the tag.
+    static void AddNoteRow(ListBox& list, const NoteRef& note);
 
 protected:
     // The entry of that name in the window's current menu bar.
