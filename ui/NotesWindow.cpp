@@ -10,6 +10,7 @@
 #include "store/NoteLabels.h"
 #include "store/NoteStore.h"
 #include "store/Settings.h"
+#include "ui/EditNoteWindow.h"
 #include "ui/MainMenuBar.h"
 
 namespace {
@@ -90,7 +91,8 @@ void NotesWindow::_CreateControls0() {
                       "Due Date", "Started Date", "Completion Date"});
     list.SetColumnWidths("65,*,90,96,90.6,88,88,102,130");
     list.SetHeaderVisible(true);
-    // Double press is bound here, before the selection, when the editor's commands join.
+    notesListDoublePressed_ =
+        list.signal_double_pressed().connect([this] { NotesList_DoublePressed(NotesList()); });
     notesListSelectionChanged_ = list.signal_selection_changed().connect(
         [this] { NotesList_SelectionChanged(NotesList()); });
     list.signal_paint_header_content().connect([this](DrawingSurface& g, int column) {
@@ -118,18 +120,27 @@ void NotesWindow::_CreateControls0() {
     name.set_max_length(0);
     name.set_visibility(true);
 
+    auto& remove = AddControl<FlatButton>("RemoveNoteButton", {1115, 560, 85, 30},
+                                          AnchorRight | AnchorBottom, "Remove");
     SetUpFlatButton(
-        AddControl<FlatButton>("RemoveNoteButton", {1115, 560, 85, 30}, AnchorRight | AnchorBottom,
-                               "Remove"),
-        false, ButtonColours({255, 150, 150}, {255, 128, 128}, {255, 150, 150}, {255, 128, 128}));
+        remove, false,
+        ButtonColours({255, 150, 150}, {255, 128, 128}, {255, 150, 150}, {255, 128, 128}));
+    removeNoteButtonPressed_ =
+        remove.signal_pressed().connect([this] { RemoveNoteButton_Pressed(RemoveNoteButton()); });
+    auto& edit = AddControl<FlatButton>("EditNoteButton", {1018, 562, 85, 30},
+                                        AnchorRight | AnchorBottom, "Edit");
     SetUpFlatButton(
-        AddControl<FlatButton>("EditNoteButton", {1018, 562, 85, 30}, AnchorRight | AnchorBottom,
-                               "Edit"),
-        false, ButtonColours({255, 255, 128}, {255, 255, 128}, {255, 255, 128}, {255, 255, 128}));
+        edit, false,
+        ButtonColours({255, 255, 128}, {255, 255, 128}, {255, 255, 128}, {255, 255, 128}));
+    editNoteButtonPressed_ =
+        edit.signal_pressed().connect([this] { EditNoteButton_Pressed(EditNoteButton()); });
+    auto& add = AddControl<FlatButton>("AddNoteButton", {10, 560, 85, 30},
+                                       AnchorLeft | AnchorBottom, "Add");
     SetUpFlatButton(
-        AddControl<FlatButton>("AddNoteButton", {10, 560, 85, 30}, AnchorLeft | AnchorBottom,
-                               "Add"),
-        true, ButtonColours({128, 255, 128}, {128, 255, 128}, {128, 255, 128}, {128, 255, 128}));
+        add, true,
+        ButtonColours({128, 255, 128}, {128, 255, 128}, {128, 255, 128}, {128, 255, 128}));
+    addNoteButtonPressed_ =
+        add.signal_pressed().connect([this] { AddNoteButton_Pressed(AddNoteButton()); });
 }
 
 ListBox& NotesWindow::NotesList() {
@@ -151,6 +162,11 @@ FlatButton& NotesWindow::AddNoteButton() {
     return Control<FlatButton>("AddNoteButton");
 }
 
+void NotesWindow::NotesList_DoublePressed(ListBox&) {
+    // An edit made this way reaches the database file with the next rewrite.
+    EditSelectedNote();
+}
+
 void NotesWindow::NotesList_SelectionChanged(ListBox& list) {
     bool selected = list.SelectedIndex() != -1;
     EditNoteButton().SetEnabled(selected);
@@ -170,6 +186,50 @@ bool NotesWindow::NotesList_PaintCellBackground(ListBox&, DrawingSurface& g, int
         g.FillArea(0, 0, g.Width(), g.Height());
     }
     return false;
+}
+
+void NotesWindow::RemoveNoteButton_Pressed(FlatButton&) {
+    const int row = NotesList().SelectedIndex();
+    if (row >= 0) {
+        // By identity: another note with equal fields stays.
+        auto note = std::static_pointer_cast<Note>(NotesList().RowTag(row));
+        if (App::Instance().Notes.RemoveByIdentity(note))
+            LoadNotes();
+    }
+    ExportNotesToSQLite();
+}
+
+void NotesWindow::EditNoteButton_Pressed(FlatButton&) {
+    EditSelectedNote();
+    ExportNotesToSQLite();
+}
+
+void NotesWindow::AddNoteButton_Pressed(FlatButton&) {
+    EditNoteWindow editor;
+    editor.SetCurrentNote(nullptr);
+    ShowWindowModal(editor);
+    TakeEditorResult(editor);
+    ExportNotesToSQLite();
+}
+
+void NotesWindow::EditSelectedNote() {
+    const int row = NotesList().SelectedIndex();
+    if (row < 0)
+        return;
+    // The editor changes this very note, the one the note list holds.
+    auto note = std::static_pointer_cast<Note>(NotesList().RowTag(row));
+    EditNoteWindow editor;
+    editor.SetCurrentNote(note);
+    ShowWindowModal(editor);
+    TakeEditorResult(editor);
+}
+
+void NotesWindow::TakeEditorResult(EditNoteWindow& editor) {
+    if (editor.CurrentNote()->Title.empty())
+        return;
+    if (editor.IsNew())
+        App::Instance().Notes.Append(editor.CurrentNote());
+    LoadNotes();
 }
 
 void NotesWindow::Event_Opening() {

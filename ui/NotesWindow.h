@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+class EditNoteWindow;
+
 // The main window: every note in one list, the report owner's name, and the Add, Edit and
 // Remove buttons. One instance per run; closing it ends the program.
 class NotesWindow : public Window {
@@ -35,10 +37,17 @@ public:
     FlatButton& EditNoteButton();
     FlatButton& AddNoteButton();
 
+    virtual void NotesList_DoublePressed(ListBox& list);
     virtual void NotesList_SelectionChanged(ListBox& list);
     virtual bool NotesList_PaintHeaderContent(ListBox& list, DrawingSurface& g, int column);
     virtual bool NotesList_PaintCellBackground(ListBox& list, DrawingSurface& g, int row,
                                                int column);
+    virtual void RemoveNoteButton_Pressed(FlatButton& button);
+    virtual void EditNoteButton_Pressed(FlatButton& button);
+    virtual void AddNoteButton_Pressed(FlatButton& button);
+
+    // Opens the editor on the selected row's note; nothing happens without a selection.
+    virtual void EditSelectedNote();
 
     // The entries of the window's menu bar, each by its own name; none when the bar has no such
     // entry. Without a menu bar they raise std::logic_error.
@@ -116,6 +125,10 @@ public:
 protected:
     // The entry of that name in the window's current menu bar.
     MenuEntry* MenuItemNamed(const char* name) const;
+
+    // After the editor has closed: a saved new note joins the note list, and the list is
+    // refilled unless the edit was cancelled (an empty title).
+    void TakeEditorResult(EditNoteWindow& editor);
 
     // The list's and buttons' event connections, kept so that a handler can be held back
     // while the list is rebuilt.

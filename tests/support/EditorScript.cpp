@@ -8,6 +8,7 @@
 namespace {
 
 bool timedOut = false;
+sigc::connection waiting;
 
 EditNoteWindow* ShowingEditor() {
     for (Gtk::Window* window : Gtk::Window::list_toplevels())
@@ -21,7 +22,8 @@ EditNoteWindow* ShowingEditor() {
 
 void WhenEditorShows(std::function<void(EditNoteWindow&)> script) {
     timedOut = false;
-    Glib::signal_timeout().connect(
+    waiting.disconnect();
+    waiting = Glib::signal_timeout().connect(
         [script, tries = 0]() mutable {
             EditNoteWindow* editor = ShowingEditor();
             if (!editor)
@@ -41,6 +43,10 @@ void WhenEditorShows(std::function<void(EditNoteWindow&)> script) {
             return false;
         },
         5);
+}
+
+void StopEditorScript() {
+    waiting.disconnect();
 }
 
 bool EditorTimedOut() {

@@ -9,5 +9,8 @@ class EditNoteWindow;
 // editor open, it is cancelled after a while so a faulty test fails instead of hanging.
 void WhenEditorShows(std::function<void(EditNoteWindow&)> script);
 
+// Drops a script whose editor has not shown (yet), so it cannot act on a later one.
+void StopEditorScript();
+
 // Whether the last scripted editor had to be cancelled because the script left it open.
 bool EditorTimedOut();

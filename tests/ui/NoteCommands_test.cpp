@@ -1,0 +1,291 @@
+#include "app/App.h"
+#include "components/FlatButton.h"
+#include "platform/DateTime.h"
+#include "store/DataFolder.h"
+#include "support/EditorScript.h"
+#include "support/GtkTest.h"
+#include "support/ScriptedDialogs.h"
+#include "support/SqlFile.h"
+#include "support/TempFolder.h"
+#include "ui/EditNoteWindow.h"
+#include "ui/NotesWindow.h"
+
+#include <gtkmm/entry.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+NoteRef MakeNote(const std::string& title) {
+    auto note = std::make_shared<Note>();
+    note->Title = title;
+    note->Priority = 2;
+    note->Category = 3;
+    note->EntryDate = "01/02/2025";
+    return note;
+}
+
+enum class Command { DoublePress, Edit, Add, Remove };
+enum class EditorAction { NotOpened, Save, Cancel, WindowManagerClose };
+
+class NoteCommandsTest : public GtkTest {
+protected:
+    void SetUp() override {
+        dialogs = &ScriptedDialogs::Install();
+        database = DataFolder::SQLiteFile().NativePath();
+        ResetDatabase();
+    }
+
+    // A file the program would never write tells whether a command rewrote the table.
+    void ResetDatabase() {
+        RunSql(database, "DROP TABLE IF EXISTS Note; CREATE TABLE Note (Title TEXT); "
+                         "INSERT INTO Note VALUES ('untouched');");
+    }
+
+    NotesWindow& Open(std::vector<NoteRef> notes) {
+        for (auto& note : notes)
+            app.Notes.Append(note);
+        NotesWindow& window = NotesWindow::Instance();
+        window.NotesList().SyncView();
+        return window;
+    }
+
+    // Runs the command while the script answers the editor, if one opens.
+    void Run(NotesWindow& window, Command command, EditorAction action,
+             const std::string& typedTitle = "Changed") {
+        editorOpened = false;
+        WhenEditorShows([this, action, typedTitle](EditNoteWindow& editor) {
+            editorOpened = true;
+            editor.NoteTitleField().set_text(typedTitle);
+            switch (action) {
+            case EditorAction::Save:
+                editor.btnSave().Press();
+                break;
+            case EditorAction::WindowManagerClose: {
+                GdkEvent* event = gdk_event_new(GDK_DELETE);
+                event->any.window = GDK_WINDOW(g_object_ref(editor.get_window()->gobj()));
+                gtk_main_do_event(event);
+                gdk_event_free(event);
+                break;
+            }
+            default:
+                editor.btnCancel().Press();
+            }
+        });
+        ListBox& list = window.NotesList();
+        switch (command) {
+        case Command::DoublePress:
+            list.signal_double_pressed().emit();
+            break;
+        // The handlers are called directly: after a refill the buttons are disabled, yet the
+        // commands must also be safe without a selection.
+        case Command::Edit:
+            window.EditNoteButton_Pressed(window.EditNoteButton());
+            break;
+        case Command::Add:
+            window.AddNoteButton_Pressed(window.AddNoteButton());
+            break;
+        case Command::Remove:
+            window.RemoveNoteButton_Pressed(window.RemoveNoteButton());
+            break;
+        }
+        StopEditorScript();
+        EXPECT_FALSE(EditorTimedOut());
+        EXPECT_EQ(editorOpened, action != EditorAction::NotOpened);
+    }
+
+    std::vector<std::string> NoteTitles() const {
+        std::vector<std::string> titles;
+        for (const NoteRef& note : app.Notes)
+            titles.push_back(note->Title);
+        return titles;
+    }
+
+    static std::vector<std::string> RowTitles(NotesWindow& window) {
+        std::vector<std::string> titles;
+        for (int row = 0; row < window.NotesList().RowCount(); ++row)
+            titles.push_back(window.NotesList().CellText(row, 1));
+        return titles;
+    }
+
+    std::vector<std::string> StoredTitles() const {
+        return QuerySql(database, "SELECT Title FROM Note");
+    }
+
+    TempFolder data;
+    ScopedEnvironment home{"XDG_DATA_HOME", data.Location().NativePath()};
+    App app;
+    ScriptedDialogs* dialogs = nullptr;
+    std::string database;
+    bool editorOpened = false;
+};
+
+using Titles = std::vector<std::string>;
+
+TEST_F(NoteCommandsTest, EachCommandChangesListRowsAndFileAsItShould) {
+    struct Case {
+        const char* name;
+        int selectedRow; // -1: none
+        Command command;
+        EditorAction action;
+        Titles notes;   // the note list afterwards
+        bool refilled;  // the rows were rebuilt from the note list
+        bool rewritten; // the database file was rewritten
+    };
+    const Case cases[] = {
+        {"double press, saved",
+         0,
+         Command::DoublePress,
+         EditorAction::Save,
+         {"Changed", "Beta"},
+         true,
+         false},
+        {"double press, cancelled",
+         0,
+         Command::DoublePress,
+         EditorAction::Cancel,
+         {"Alpha", "Beta"},
+         true,
+         false},
+        {"double press, no row",
+         -1,
+         Command::DoublePress,
+         EditorAction::NotOpened,
+         {"Alpha", "Beta"},
+         false,
+         false},
+        {"Edit, saved", 0, Command::Edit, EditorAction::Save, {"Changed", "Beta"}, true, true},
+        {"Edit, cancelled", 0, Command::Edit, EditorAction::Cancel, {"Alpha", "Beta"}, true, true},
+        {"Edit, closed by the window manager",
+         0,
+         Command::Edit,
+         EditorAction::WindowManagerClose,
+         {"Alpha", "Beta"},
+         true,
+         true},
+        {"Edit, no row",
+         -1,
+         Command::Edit,
+         EditorAction::NotOpened,
+         {"Alpha", "Beta"},
+         false,
+         true},
+        {"Add, saved",
+         0,
+         Command::Add,
+         EditorAction::Save,
+         {"Alpha", "Beta", "Changed"},
+         true,
+         true},
+        {"Add, cancelled", 0, Command::Add, EditorAction::Cancel, {"Alpha", "Beta"}, false, true},
+        {"Add, closed by the window manager",
+         0,
+         Command::Add,
+         EditorAction::WindowManagerClose,
+         {"Alpha", "Beta"},
+         false,
+         true},
+        {"Remove, row selected", 0, Command::Remove, EditorAction::NotOpened, {"Beta"}, true, true},
+        {"Remove, no row",
+         -1,
+         Command::Remove,
+         EditorAction::NotOpened,
+         {"Alpha", "Beta"},
+         false,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.Notes.ReplaceAll({MakeNote("Alpha"), MakeNote("Bravo")});
+        NotesWindow& window = Open({});
+        window.LoadNotes();
+        ResetDatabase();
+        const NoteRef first = app.Notes.At(0);
+        // Changed behind the list's back: only a refill shows it.
+        app.Notes.At(1)->Title = "Beta";
+        window.NotesList().SetSelectedIndex(c.selectedRow);
+
+        Run(window, c.command, c.action);
+
+        EXPECT_EQ(NoteTitles(), c.notes);
+        if (c.command != Command::Remove) {
+            EXPECT_EQ(app.Notes.At(0), first) << "edited in place, never replaced";
+        }
+        if (c.refilled) {
+            EXPECT_EQ(RowTitles(window), NoteTitles());
+            EXPECT_EQ(window.NotesList().SelectedIndex(), -1) << "no row selected after a refill";
+            EXPECT_FALSE(window.EditNoteButton().Enabled());
+            EXPECT_FALSE(window.RemoveNoteButton().Enabled());
+        } else {
+            EXPECT_EQ(RowTitles(window), (Titles{"Alpha", "Bravo"})) << "not refilled";
+            EXPECT_EQ(window.NotesList().SelectedIndex(), c.selectedRow);
+        }
+        EXPECT_EQ(StoredTitles(), c.rewritten ? NoteTitles() : Titles{"untouched"});
+        for (int row = 0; row < window.NotesList().RowCount(); ++row)
+            EXPECT_TRUE(window.NotesList().RowTag(row)) << "every row carries its note";
+        EXPECT_TRUE(dialogs->Messages.empty());
+    }
+}
+
+TEST_F(NoteCommandsTest, CancellingANoteWithoutTitleRefillsNothing) {
+    // A note whose title is empty reads as cancelled: the rows are not rebuilt.
+    NotesWindow& window = Open({MakeNote(""), MakeNote("Beta")});
+    window.NotesList().SetSelectedIndex(0);
+    Run(window, Command::DoublePress, EditorAction::Cancel, "typed but cancelled");
+    EXPECT_EQ(NoteTitles(), (Titles{"", "Beta"}));
+    EXPECT_EQ(window.NotesList().SelectedIndex(), 0);
+}
+
+TEST_F(NoteCommandsTest, AddedNoteIsTheLastRowWithTheEditorsDefaults) {
+    NotesWindow& window = Open({MakeNote("Alpha")});
+    Run(window, Command::Add, EditorAction::Save, "Buy stamps");
+    ASSERT_EQ(app.Notes.Count(), 2u);
+    const Note& added = *app.Notes.At(1);
+    EXPECT_EQ(added.Title, "Buy stamps");
+    EXPECT_EQ(added.Category, 1);
+    EXPECT_EQ(added.EntryDate, FormatDate(CurrentDateTime(), "MM/dd/yyyy"));
+    EXPECT_EQ(RowTitles(window), (Titles{"Alpha", "Buy stamps"}));
+    EXPECT_EQ(window.NotesList().RowTag(1).get(), &added);
+    EXPECT_EQ(StoredTitles(), (Titles{"Alpha", "Buy stamps"}));
+}
+
+TEST_F(NoteCommandsTest, RemoveTakesTheSelectedNoteByIdentityNotByValue) {
+    NoteRef first = MakeNote("Twin");
+    NoteRef second = MakeNote("Twin");
+    NoteRef third = MakeNote("Other");
+    NotesWindow& window = Open({first, second, third});
+    window.NotesList().SetSelectedIndex(1);
+    window.RemoveNoteButton().Press();
+    ASSERT_EQ(app.Notes.Count(), 2u);
+    EXPECT_EQ(app.Notes.At(0), first);
+    EXPECT_EQ(app.Notes.At(1), third);
+    EXPECT_EQ(StoredTitles(), (Titles{"Twin", "Other"}));
+}
+
+TEST_F(NoteCommandsTest, ButtonsAndRowActivationReachTheCommands) {
+    NotesWindow& window = Open({MakeNote("Alpha")});
+    window.NotesList().SetSelectedIndex(0);
+    WhenEditorShows([](EditNoteWindow& editor) {
+        editor.NoteTitleField().set_text("Renamed");
+        editor.btnSave().Press();
+    });
+    Gtk::TreeView& view = window.NotesList().View();
+    view.row_activated(Gtk::TreePath("0"), *view.get_column(0));
+    EXPECT_EQ(app.Notes.At(0)->Title, "Renamed");
+    EXPECT_EQ(StoredTitles(), Titles{"untouched"}) << "a double press does not rewrite";
+
+    window.NotesList().SetSelectedIndex(0);
+    WhenEditorShows([](EditNoteWindow& editor) { editor.btnCancel().Press(); });
+    window.EditNoteButton().Press();
+    EXPECT_EQ(StoredTitles(), Titles{"Renamed"});
+
+    WhenEditorShows([](EditNoteWindow& editor) {
+        editor.NoteTitleField().set_text("Second");
+        editor.btnSave().Press();
+    });
+    window.AddNoteButton().Press();
+    EXPECT_EQ(StoredTitles(), (Titles{"Renamed", "Second"}));
+    EXPECT_FALSE(EditorTimedOut());
+}
+
+} // namespace
