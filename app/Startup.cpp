@@ -1,7 +1,9 @@
 #include "app/Startup.h"
 
 #include "app/App.h"
+#include "components/ZipEngineHandle.h"
 #include "platform/Platform.h"
+#include "platform/PluginHost.h"
 #include "store/FileTypeGroups1.h"
 #include "ui/MainMenuBar.h"
 #include "ui/NotesWindow.h"
@@ -30,7 +32,12 @@ void _EarlyStartup() {
     _ApplicationAddMenuHandlers();
 }
 
-void _BindPlugins() {}
+void _BindPlugins() {
+    // The type library comes first: the compression library finds ZipEngineHandle by name.
+    ZipEngineHandle::Register();
+    // A missing compression library leaves only the XLSX export without its engine.
+    PluginHost::Instance().LoadProgramPlugins();
+}
 
 void _InitFileTypes() {
     FileTypeGroups1::_Initialize();
