@@ -1,6 +1,7 @@
 #include "platform/TextArea.h"
 
 #include <atkmm/object.h>
+#include <gspell/gspell.h>
 
 TextArea::TextArea(const Glib::ustring& name) {
     set_name(name);
@@ -24,4 +25,18 @@ Glib::ustring TextArea::Text() const {
 
 void TextArea::SetText(const Glib::ustring& text) {
     view_.get_buffer()->set_text(text);
+}
+
+void TextArea::SetSpellChecking(bool on) {
+    GspellTextView* spelling = gspell_text_view_get_from_gtk_text_view(view_.gobj());
+    if (on)
+        gspell_text_view_basic_setup(spelling);
+    else
+        gspell_text_view_set_inline_spell_checking(spelling, FALSE);
+}
+
+bool TextArea::SpellChecking() const {
+    auto* view = const_cast<GtkTextView*>(view_.gobj());
+    return gspell_text_view_get_inline_spell_checking(
+        gspell_text_view_get_from_gtk_text_view(view));
 }

@@ -12,6 +12,10 @@ public:
     Glib::ustring Text() const;
     void SetText(const Glib::ustring& text);
 
+    // Underlines misspelt words in the user's language, with suggestions in the context menu.
+    void SetSpellChecking(bool on);
+    bool SpellChecking() const;
+
     // Raised for every change of the text, typed or set by code.
     sigc::signal<void>& SignalTextChanged() { return textChanged_; }
 

@@ -132,6 +132,7 @@ void EditNoteWindow::_CreateControls0() {
     Style::SetBackgroundColour(details.View(), White);
     Style::SetTextColour(details.View(), Black);
     Style::SetFont(details.View(), 12, false);
+    details.SetSpellChecking(true);
     details.SignalTextChanged().connect([this] { NoteDetailsArea_TextChanged(); });
 
     label("lblCatagory", {31, 533, 100, 20}, AnchorLeft | AnchorBottom, "Category:", 12, false);

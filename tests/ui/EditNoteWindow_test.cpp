@@ -135,6 +135,7 @@ TEST_F(EditNoteWindowTest, OpensFixedSizeUntitledWithItsInitialStates) {
     EXPECT_EQ(editor.DateField, 0);
     EXPECT_FALSE(editor.IsNew());
     EXPECT_FALSE(editor.NoteEntryDateField().get_editable());
+    EXPECT_TRUE(editor.NoteDetailsArea().SpellChecking());
 
     std::vector<std::string> priorities, stages;
     for (int row = 0; row < 10; ++row) {
