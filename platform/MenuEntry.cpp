@@ -86,8 +86,8 @@ void MenuEntry::ApplyCaption() {
 }
 
 void MenuEntry::SetShortcut(const std::string& shortcut) {
-    const MenuShortcut parsed = MenuShortcut::Parse(shortcut); // throws before anything changes
-    (void)parsed;
+    // A text that names no key throws here, before anything has changed.
+    [[maybe_unused]] const MenuShortcut parsed = MenuShortcut::Parse(shortcut);
     shortcut_ = shortcut;
     RemoveShortcut();
     ApplyShortcutTree();

@@ -8,7 +8,7 @@ namespace {
 
 enum class Kind { Menu, Header, Command, Separator, Quit };
 
-struct EntrySpec {
+struct EntryDesign {
     const char* menu;   // "" for the menus themselves
     const char* header; // "" unless the entry sits in a report submenu
     const char* name;
@@ -43,30 +43,30 @@ const ReportNames kReports[4] = {
       "ExportReporttoPDFNotesOnly", "ExportReporttoPDFProjectsOnly"}},
 };
 
-void Build(MenuBar& bar, const EntrySpec& spec) {
+void Build(MenuBar& bar, const EntryDesign& design) {
     std::unique_ptr<MenuEntry> entry;
-    if (spec.kind == Kind::Quit)
+    if (design.kind == Kind::Quit)
         entry = std::make_unique<QuitMenuItem>();
     else
         entry = std::make_unique<MenuEntry>();
 
-    entry->SetName(spec.name);
+    entry->SetName(design.name);
     entry->SetAutoEnable(true);
-    if (std::string(spec.name) == "FileExportToExcel")
+    if (std::string(design.name) == "FileExportToExcel")
         entry->SetIndex(1);
-    entry->SetCaption(spec.caption);
-    entry->SetVisible(std::string(spec.name) != "EditMenu");
-    if (spec.kind != Kind::Header && spec.kind != Kind::Separator)
-        entry->SetShortcut(spec.shortcut);
+    entry->SetCaption(design.caption);
+    entry->SetVisible(std::string(design.name) != "EditMenu");
+    if (design.kind != Kind::Header && design.kind != Kind::Separator)
+        entry->SetShortcut(design.shortcut);
 
     // Parents are looked up by name each time, never remembered.
     MenuEntry* parent = &bar;
-    if (*spec.menu)
-        parent = parent->Child(spec.menu);
-    if (parent && *spec.header)
-        parent = parent->Child(spec.header);
+    if (*design.menu)
+        parent = parent->Child(design.menu);
+    if (parent && *design.header)
+        parent = parent->Child(design.header);
     if (!parent)
-        throw std::logic_error(std::string("No parent menu for ") + spec.name);
+        throw std::logic_error(std::string("No parent menu for ") + design.name);
     parent->Append(std::move(entry));
 }
 
@@ -107,19 +107,19 @@ void MainMenuBar::Untitled0() {
     BuildReportSubmenu(*this, "FileExportToExcel", "Export Report to Excel");
     BuildReportSubmenu(*this, "FileExporttoHTML", "Export Report to HTML");
     BuildReportSubmenu(*this, "FileExporttoPDF", "Export Report to PDF");
-    const EntrySpec rest[] = {
+    const EntryDesign rest[] = {
         {"FileMenu", "", "FileSeparator2", "-", "", Kind::Separator},
         {"FileMenu", "", "FileBackupData", "Backup Data", "", Kind::Command},
         {"FileMenu", "", "FileRestoreData", "Restore Data", "", Kind::Command},
         {"FileMenu", "", "FileSeparator3", "-", "", Kind::Separator},
         {"FileMenu", "", "FileQuit", "&Quit", "Ctrl+Q", Kind::Quit},
     };
-    for (const EntrySpec& spec : rest)
-        Build(*this, spec);
+    for (const EntryDesign& design : rest)
+        Build(*this, design);
 }
 
 void MainMenuBar::Untitled1() {
-    const EntrySpec entries[] = {
+    const EntryDesign entries[] = {
         {"", "", "EditMenu", "&Edit", "", Kind::Menu},
         {"EditMenu", "", "EditUndo", "&Undo", "Ctrl+Z", Kind::Command},
         {"EditMenu", "", "EditSeparator1", "-", "", Kind::Separator},
@@ -130,16 +130,16 @@ void MainMenuBar::Untitled1() {
         {"EditMenu", "", "EditSeparator2", "-", "", Kind::Separator},
         {"EditMenu", "", "EditSelectAll", "Select &All", "Ctrl+A", Kind::Command},
     };
-    for (const EntrySpec& spec : entries)
-        Build(*this, spec);
+    for (const EntryDesign& design : entries)
+        Build(*this, design);
 }
 
 void MainMenuBar::Untitled2() {
-    const EntrySpec entries[] = {
+    const EntryDesign entries[] = {
         {"", "", "HelpMenu", "&Help", "", Kind::Menu},
         {"HelpMenu", "", "HelpAbout", "About", "", Kind::Command},
         {"HelpMenu", "", "HelpLicenseAgreement", "License Agreement", "", Kind::Command},
     };
-    for (const EntrySpec& spec : entries)
-        Build(*this, spec);
+    for (const EntryDesign& design : entries)
+        Build(*this, design);
 }
