@@ -148,12 +148,17 @@ void winAbout::Event_Opening() {
     lblVersionNumber().set_text(IntegerText(version.Major) + "." + IntegerText(version.Minor) +
                                 "." + IntegerText(version.Patch));
 
-    lblCopywrite().set_text("By Brevant Software" + LineEnd() + "December 2025" +
-                            LineEnd() + "\u00A9 Brevant Software");
+    lblCopywrite().set_text("By Brevant Software" + LineEnd() + "December 2025" + LineEnd() +
+                            "\u00A9 Brevant Software");
 }
 
 void winAbout::Button1_Pressed() {
     SetWindowVisible(Instance(), false);
+}
+
+bool winAbout::on_delete_event(GdkEventAny*) {
+    Button1_Pressed();
+    return true;
 }
 
 bool winAbout::lblLink_MouseDown(int, int) {

@@ -40,6 +40,8 @@ public:
 
 protected:
     void Event_Opening() override;
+    // A close request from the window manager hides the window, as OK does.
+    bool on_delete_event(GdkEventAny* event) override;
 
 private:
     void Layout();

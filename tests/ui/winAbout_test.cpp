@@ -72,6 +72,12 @@ TEST_F(WinAboutTest, ShownTwiceIsOneWindowAndOkHidesItForTheNextShowing) {
         EXPECT_FALSE(about.get_visible());
         EXPECT_EQ(Window::Find<winAbout>(), &about);
     }
+
+    // The window manager's close request (Alt+F4) hides it the same way.
+    ShowWindow(about);
+    about.close();
+    EXPECT_TRUE(WaitUntil([&] { return !about.get_visible(); }));
+    EXPECT_EQ(Window::Find<winAbout>(), &about);
 }
 
 TEST_F(WinAboutTest, TheLinkAndThePictureOpenTheBrowserAndTheWindowStays) {
