@@ -3,7 +3,19 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-X11Client::X11Client() : display_(XOpenDisplay(nullptr)) {}
+namespace {
+
+// Other tests make and drop windows on the same display all the time, so a window listed by
+// XQueryTree may be gone by the next request; Xlib's default handler would end the test for it.
+int IgnoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+} // namespace
+
+X11Client::X11Client() : display_(XOpenDisplay(nullptr)) {
+    XSetErrorHandler(&IgnoreXError);
+}
 
 X11Client::~X11Client() {
     if (display_)

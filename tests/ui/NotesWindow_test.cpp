@@ -31,6 +31,17 @@ void PressKey(Gtk::Window& window, guint keyval) {
     gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval,
                                       &keys, &count);
     ASSERT_GT(count, 0);
+    // The display is shared with other tests and has no window manager, so this window is not
+    // necessarily the active one; tell it that it has the keyboard focus, as a window manager
+    // would.
+    GdkEvent* focus = gdk_event_new(GDK_FOCUS_CHANGE);
+    focus->focus_change.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
+    focus->focus_change.send_event = TRUE;
+    focus->focus_change.in = TRUE;
+    gdk_event_set_device(
+        focus, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+    gtk_main_do_event(focus);
+    gdk_event_free(focus);
     for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
         GdkEvent* event = gdk_event_new(type);
         event->key.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
@@ -39,8 +50,8 @@ void PressKey(Gtk::Window& window, guint keyval) {
         event->key.keyval = keyval;
         event->key.hardware_keycode = keys[0].keycode;
         event->key.group = keys[0].group;
-        gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(
-                                        gdk_display_get_default())));
+        gdk_event_set_device(
+            event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
         gtk_main_do_event(event);
         gdk_event_free(event);
     }
@@ -193,12 +204,14 @@ TEST_F(NotesWindowTest, TabInTheNameFieldInsertsNothingAndKeepsTheFocus) {
     name.set_text("Jane");
     name.grab_focus();
     name.set_position(-1);
-    ASSERT_TRUE(WaitUntil([&] { return name.has_focus(); }));
+    ASSERT_TRUE(WaitUntil([&] { return name.is_focus(); }));
     PressKey(window, GDK_KEY_Tab);
     PressKey(window, GDK_KEY_x);
     ASSERT_TRUE(WaitUntil([&] { return name.get_text() != "Jane"; }));
     EXPECT_EQ(name.get_text(), "Janex");
-    EXPECT_TRUE(name.has_focus());
+    // is_focus, not has_focus: with no window manager, which toplevel is active depends on the
+    // other tests sharing the display.
+    EXPECT_TRUE(name.is_focus());
 }
 
 TEST_F(NotesWindowTest, ControlsCarryTheirCaptionOrNameForAssistiveTechnologies) {
