@@ -10,14 +10,7 @@ class TextAreaTest : public GtkFixture {
 protected:
     // Delivers a key press to the focused text view as the keyboard would.
     void Type(guint keyval) {
-        GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
-        event->key.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
-        event->key.keyval = keyval;
-        event->key.time = GDK_CURRENT_TIME;
-        gdk_event_set_device(
-            event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
-        gtk_main_do_event(event);
-        gdk_event_free(event);
+        PressKey(window, keyval);
         RunPending();
     }
 

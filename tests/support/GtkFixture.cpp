@@ -1,10 +1,9 @@
 #include "support/GtkFixture.h"
 
-#include <gtkmm/main.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <gtkmm/main.h>
 #include <thread>
 
 namespace {
@@ -37,4 +36,44 @@ GtkFixture::GtkFixture() {
 void GtkFixture::RunPending() {
     while (g_main_context_pending(nullptr))
         g_main_context_iteration(nullptr, false);
+}
+
+namespace {
+
+GdkEvent* NewWindowEvent(Gtk::Window& window, GdkEventType type) {
+    GdkEvent* event = gdk_event_new(type);
+    event->any.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
+    event->any.send_event = TRUE;
+    gdk_event_set_device(
+        event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+    return event;
+}
+
+void Deliver(GdkEvent* event) {
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+}
+
+} // namespace
+
+void PressKey(Gtk::Window& window, guint keyval, guint state) {
+    GdkKeymapKey* keys = nullptr;
+    gint count = 0;
+    gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval,
+                                      &keys, &count);
+    ASSERT_GT(count, 0);
+
+    GdkEvent* focus = NewWindowEvent(window, GDK_FOCUS_CHANGE);
+    focus->focus_change.in = TRUE;
+    Deliver(focus);
+    for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+        GdkEvent* event = NewWindowEvent(window, type);
+        event->key.time = GDK_CURRENT_TIME;
+        event->key.keyval = keyval;
+        event->key.state = state;
+        event->key.hardware_keycode = keys[0].keycode;
+        event->key.group = keys[0].group;
+        Deliver(event);
+    }
+    g_free(keys);
 }

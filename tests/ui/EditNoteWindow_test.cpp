@@ -22,16 +22,8 @@ namespace {
 
 // Delivers key presses to the window's focused control, the way the keyboard does.
 void Type(Gtk::Window& window, const std::vector<guint>& keys) {
-    for (guint keyval : keys) {
-        GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
-        event->key.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
-        event->key.keyval = keyval;
-        event->key.time = GDK_CURRENT_TIME;
-        gdk_event_set_device(
-            event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
-        gtk_main_do_event(event);
-        gdk_event_free(event);
-    }
+    for (guint keyval : keys)
+        PressKey(window, keyval);
 }
 
 void TypeText(Gtk::Window& window, const std::string& text) {

@@ -95,28 +95,6 @@ Strings ShownLabels(Gtk::MenuShell& shell) {
     return labels;
 }
 
-// A key press with modifiers, delivered to the window as the keyboard would.
-void PressKey(Gtk::Window& window, guint keyval, GdkModifierType state) {
-    GdkKeymapKey* keys = nullptr;
-    gint count = 0;
-    gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval,
-                                      &keys, &count);
-    ASSERT_GT(count, 0);
-    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
-    event->key.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
-    event->key.send_event = TRUE;
-    event->key.time = GDK_CURRENT_TIME;
-    event->key.keyval = keyval;
-    event->key.state = state;
-    event->key.hardware_keycode = keys[0].keycode;
-    event->key.group = keys[0].group;
-    gdk_event_set_device(
-        event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-    g_free(keys);
-}
-
 class NotesWindowMenusTest : public GtkTest {
 protected:
     NotesWindowMenusTest() {

@@ -24,40 +24,6 @@ NoteRef MakeNote(std::int64_t priority, std::int64_t category, std::int64_t stag
     return note;
 }
 
-// Delivers a key press and release to the window, as the keyboard would.
-void PressKey(Gtk::Window& window, guint keyval) {
-    GdkKeymapKey* keys = nullptr;
-    gint count = 0;
-    gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval,
-                                      &keys, &count);
-    ASSERT_GT(count, 0);
-    // The display is shared with other tests and has no window manager, so this window is not
-    // necessarily the active one; tell it that it has the keyboard focus, as a window manager
-    // would.
-    GdkEvent* focus = gdk_event_new(GDK_FOCUS_CHANGE);
-    focus->focus_change.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
-    focus->focus_change.send_event = TRUE;
-    focus->focus_change.in = TRUE;
-    gdk_event_set_device(
-        focus, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
-    gtk_main_do_event(focus);
-    gdk_event_free(focus);
-    for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
-        GdkEvent* event = gdk_event_new(type);
-        event->key.window = GDK_WINDOW(g_object_ref(window.get_window()->gobj()));
-        event->key.send_event = TRUE;
-        event->key.time = GDK_CURRENT_TIME;
-        event->key.keyval = keyval;
-        event->key.hardware_keycode = keys[0].keycode;
-        event->key.group = keys[0].group;
-        gdk_event_set_device(
-            event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
-        gtk_main_do_event(event);
-        gdk_event_free(event);
-    }
-    g_free(keys);
-}
-
 class NotesWindowTest : public GtkTest {
 protected:
     void SetUp() override { dialogs = &ScriptedDialogs::Install(); }
