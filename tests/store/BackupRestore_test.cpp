@@ -2,6 +2,7 @@
 #include "store/FileTypeGroups1.h"
 #include "store/NoteStore.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SqlFile.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -17,16 +18,6 @@ protected:
         desktop.CreateAsFolder();
     }
 
-    // A note database whose rows carry these titles, in this order.
-    static void MakeNotes(const FileLocation& file, const Strings& titles) {
-        NoteList notes;
-        for (const std::string& title : titles) {
-            auto note = std::make_shared<Note>();
-            note->Title = title;
-            notes.Append(note);
-        }
-        ASSERT_FALSE(NoteStore::Rewrite(file, notes));
-    }
     static Strings Titles(const FileLocation& file) {
         NoteList notes;
         EXPECT_FALSE(NoteStore::Load(file, notes));
@@ -70,7 +61,7 @@ TEST_F(BackupRestoreTest, BothDialogsOpenOnTheDesktopSuggestingNotesSqliteAsSQLi
 }
 
 TEST_F(BackupRestoreTest, BackupCopiesTheLiveFileOverAnyTarget) {
-    MakeNotes(live, {"one", "two"});
+    WriteNoteTitles(live.NativePath(), {"one", "two"});
     const FileLocation target = desktop.Child("Backup.sqlite");
     WriteFileBytes(target, "an older backup");
 
@@ -98,7 +89,7 @@ TEST_F(BackupRestoreTest, BackupWithoutALiveDatabaseOrAWritablePlaceFails) {
     for (const Case& c : cases) {
         liveLocation = c.haveLocation ? std::optional<FileLocation>(live) : std::nullopt;
         if (c.haveFile)
-            MakeNotes(live, {"kept"});
+            WriteNoteTitles(live.NativePath(), {"kept"});
         dialogs.Messages.clear();
         dialogs.FileAnswers.push_back(c.chosen);
         EXPECT_FALSE(Backup());
@@ -111,10 +102,10 @@ TEST_F(BackupRestoreTest, BackupWithoutALiveDatabaseOrAWritablePlaceFails) {
 
 TEST_F(BackupRestoreTest, RestoreReplacesOrCreatesTheLiveFileAndReloadsInStoredOrder) {
     const FileLocation chosen = desktop.Child("Saved.sqlite");
-    MakeNotes(chosen, {"c", "a", "b"});
+    WriteNoteTitles(chosen.NativePath(), {"c", "a", "b"});
     for (const bool liveExists : {false, true}) {
         if (liveExists)
-            MakeNotes(live, {"old"});
+            WriteNoteTitles(live.NativePath(), {"old"});
         dialogs.FileAnswers.push_back(chosen);
         EXPECT_TRUE(Restore());
         EXPECT_EQ(Titles(live), (Strings{"c", "a", "b"}));
@@ -130,7 +121,7 @@ TEST_F(BackupRestoreTest, RestoreReplacesOrCreatesTheLiveFileAndReloadsInStoredO
 }
 
 TEST_F(BackupRestoreTest, RestoreRefusesWhatItCannotUseAndTouchesNothing) {
-    MakeNotes(live, {"live"});
+    WriteNoteTitles(live.NativePath(), {"live"});
     const FileLocation text = desktop.Child("words.sqlite");
     WriteFileBytes(text, "These are words, not a database, and long enough to say so.");
     const FileLocation empty = desktop.Child("empty.sqlite");

@@ -42,3 +42,17 @@ std::vector<std::string> QuerySql(const std::string& path, const std::string& qu
     }
     return rows;
 }
+
+void WriteNoteTitles(const std::string& path, const std::vector<std::string>& titles) {
+    std::string script =
+        "DROP TABLE IF EXISTS Note; CREATE TABLE Note (Priority INTEGER, Category INTEGER, "
+        "Title TEXT, Details TEXT, Stage INTEGER, Varozora INTEGER, EntryDate TEXT, DueDate TEXT, "
+        "StartedDate TEXT, CompletionDate TEXT);";
+    for (const std::string& title : titles) {
+        std::string quoted;
+        for (char c : title)
+            quoted += c == '\'' ? std::string("''") : std::string(1, c);
+        script += "INSERT INTO Note VALUES (0, 0, '" + quoted + "', '', 0, 0, '', '', '', '');";
+    }
+    RunSql(path, script);
+}

@@ -11,3 +11,7 @@ void RunSql(const std::string& path, const std::string& script);
 
 // The rows a query gives, each as its column texts joined by "|" (NULL as "NULL").
 std::vector<std::string> QuerySql(const std::string& path, const std::string& query);
+
+// Makes the file a note database with the program's table, whose rows carry these titles in this
+// order and default values elsewhere.
+void WriteNoteTitles(const std::string& path, const std::vector<std::string>& titles);

@@ -4,6 +4,7 @@
 #include "store/NoteStore.h"
 #include "support/GtkTest.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SqlFile.h"
 #include "support/TempFolder.h"
 #include "ui/MainMenuBar.h"
 #include "ui/NotesWindow.h"
@@ -103,16 +104,6 @@ protected:
         desktop.CreateAsFolder();
     }
 
-    static void WriteNotes(const FileLocation& file, const Strings& titles) {
-        NoteList notes;
-        for (const std::string& title : titles) {
-            auto note = std::make_shared<Note>();
-            note->Title = title;
-            notes.Append(note);
-        }
-        ASSERT_FALSE(NoteStore::Rewrite(file, notes));
-    }
-
     static Strings ListedTitles(NotesWindow& window) {
         Strings titles;
         for (int row = 0; row < window.NotesList().RowCount(); ++row)
@@ -201,7 +192,7 @@ TEST_F(NotesWindowMenusTest, HelpCommandsShowTheOneAboutAndTheOneLicenceWindow) 
 
 TEST_F(NotesWindowMenusTest, RestoreListsTheChosenRowsInStoredOrderAndRefusesNonDatabases) {
     const FileLocation live = App::Instance().SQLiteFile();
-    WriteNotes(live, {"before"});
+    WriteNoteTitles(live.NativePath(), {"before"});
     App::Instance().LoadNotesFromSQLite();
     NotesWindow& window = NotesWindow::Instance();
     EXPECT_EQ(ListedTitles(window), (Strings{"before"}));
@@ -214,7 +205,7 @@ TEST_F(NotesWindowMenusTest, RestoreListsTheChosenRowsInStoredOrderAndRefusesNon
     EXPECT_EQ(ListedTitles(window), (Strings{"before"}));
 
     const FileLocation saved = desktop.Child("Saved.sqlite");
-    WriteNotes(saved, {"third", "first", "second"});
+    WriteNoteTitles(saved.NativePath(), {"third", "first", "second"});
     dialogs.Messages.clear();
     dialogs.FileAnswers.push_back(saved);
     window.FileRestoreData()->Widget().activate();
