@@ -52,7 +52,7 @@ void _NewAppInstance() {
     version.Patch = 1;
     version.NonRelease = 0;
     version.StageCode = 3;
-    version.RightsText = "Brevant Software, December 2025";
+    version.RightsText = "Brevant Software, December 2026";
     version.VersionText = "1.5.1.0";
     app->SetVersion(version);
     app->SetMenuBar(&MainMenuBar::Instance());
