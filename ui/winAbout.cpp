@@ -148,7 +148,7 @@ void winAbout::Event_Opening() {
     lblVersionNumber().set_text(IntegerText(version.Major) + "." + IntegerText(version.Minor) +
                                 "." + IntegerText(version.Patch));
 
-    lblCopywrite().set_text("By Brevant Software" + LineEnd() + "December 2025" + LineEnd() +
+    lblCopywrite().set_text("By Brevant Software" + LineEnd() + "December 2026" + LineEnd() +
                             "\u00A9 Brevant Software");
 }
 
