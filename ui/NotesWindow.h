@@ -7,6 +7,7 @@
 #include "platform/Window.h"
 #include "store/Note.h"
 
+#include <cstdint>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
 #include <string>
@@ -108,12 +109,26 @@ public:
     // Menu commands; each answers whether it handled the command.
     virtual bool _HelpLicenseAgreement_Action();
     virtual bool _HelpAbout_Action();
+    virtual bool _ExporttoHTMLAll_Action();
+    virtual bool _ExporttoHTMLIdeasOnly_Action();
+    virtual bool _ExporttoHTMLTasksOnly_Action();
+    virtual bool _ExporttoHTMLRemindersOnly_Action();
+    virtual bool _ExportReporttoHTMLNotesOnly_Action();
     virtual bool _FileBackupData_Action();
     virtual bool _FileRestoreData_Action();
+    virtual bool _ExportReporttoHTMLProjectsOnly_Action();
 
     virtual void SaveSettings();
     virtual void ExportNotesToSQLite();
+    // Sets `sql` to the report query of a category code (0 to 4) or of all notes (5); any other
+    // code leaves it as it is.
+    virtual void SqlStatement(std::int64_t code);
+    // Writes the notes of `sql` to an HTML file the user names, then opens it in the viewer.
+    virtual void ExportReportHTML();
     virtual void LoadNotesFromSQLite();
+
+    // The text with "&", "<", ">" and the double quote written as HTML entities.
+    static std::string EncodeHTML(const std::string& text);
 
     // Empties the list and adds one row per note of the application's note list, each row
     // tagged with its note.

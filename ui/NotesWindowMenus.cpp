@@ -95,12 +95,17 @@ void NotesWindow::AddMenuHandlers(Window& target) {
         const char* name;
         Action action;
     };
-    // The report commands join this table with the reports.
     const Row rows[] = {
         {"HelpLicenseAgreement", &NotesWindow::_HelpLicenseAgreement_Action},
         {"HelpAbout", &NotesWindow::_HelpAbout_Action},
+        {"ExporttoHTMLAll", &NotesWindow::_ExporttoHTMLAll_Action},
+        {"ExporttoHTMLIdeasOnly", &NotesWindow::_ExporttoHTMLIdeasOnly_Action},
+        {"ExporttoHTMLTasksOnly", &NotesWindow::_ExporttoHTMLTasksOnly_Action},
+        {"ExporttoHTMLRemindersOnly", &NotesWindow::_ExporttoHTMLRemindersOnly_Action},
+        {"ExportReporttoHTMLNotesOnly", &NotesWindow::_ExportReporttoHTMLNotesOnly_Action},
         {"FileBackupData", &NotesWindow::_FileBackupData_Action},
         {"FileRestoreData", &NotesWindow::_FileRestoreData_Action},
+        {"ExportReporttoHTMLProjectsOnly", &NotesWindow::_ExportReporttoHTMLProjectsOnly_Action},
     };
     for (const Row& row : rows) {
         const Action action = row.action;

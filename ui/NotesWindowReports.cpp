@@ -1,0 +1,102 @@
+// The main window's report side: the report query by category and the HTML report commands.
+#include "app/App.h"
+#include "platform/Dialogs.h"
+#include "platform/IoError.h"
+#include "platform/Locations.h"
+#include "platform/Shell.h"
+#include "reports/HtmlReport.h"
+#include "reports/ReportDataSource.h"
+#include "store/FileTypeGroups1.h"
+#include "ui/NotesWindow.h"
+
+#include <iterator>
+#include <optional>
+#include <string>
+
+namespace {
+
+const char* const ReportQueries[] = {
+    "SELECT Priority, Category, Title, Details, Stage, Varozora, EntryDate, DueDate, StartedDate, "
+    "CompletionDate FROM Note WHERE Category = 0 ORDER BY Priority",
+    "SELECT Priority, Category, Title, Details, Stage, Varozora, EntryDate, DueDate, StartedDate, "
+    "CompletionDate FROM Note WHERE Category = 1 ORDER BY Priority",
+    "SELECT Priority, Category, Title, Details, Stage, Varozora, EntryDate, DueDate, StartedDate, "
+    "CompletionDate FROM Note WHERE Category = 2 ORDER BY Priority",
+    "SELECT Priority, Category, Title, Details, Stage, Varozora, EntryDate, DueDate, StartedDate, "
+    "CompletionDate FROM Note WHERE Category = 3 ORDER BY Priority",
+    "SELECT Priority, Category, Title, Details, Stage, Varozora, EntryDate, DueDate, StartedDate, "
+    "CompletionDate FROM Note WHERE Category = 4 ORDER BY Priority",
+    "SELECT Priority, Category, Title, Details, Stage, Varozora, EntryDate, DueDate, StartedDate, "
+    "CompletionDate FROM Note ORDER BY Priority",
+};
+
+} // namespace
+
+bool NotesWindow::_ExporttoHTMLAll_Action() {
+    SqlStatement(5);
+    ExportReportHTML();
+    return true;
+}
+
+bool NotesWindow::_ExporttoHTMLIdeasOnly_Action() {
+    SqlStatement(0);
+    ExportReportHTML();
+    return true;
+}
+
+bool NotesWindow::_ExporttoHTMLTasksOnly_Action() {
+    SqlStatement(1);
+    ExportReportHTML();
+    return true;
+}
+
+bool NotesWindow::_ExporttoHTMLRemindersOnly_Action() {
+    SqlStatement(2);
+    ExportReportHTML();
+    return true;
+}
+
+bool NotesWindow::_ExportReporttoHTMLNotesOnly_Action() {
+    SqlStatement(3);
+    ExportReportHTML();
+    return true;
+}
+
+bool NotesWindow::_ExportReporttoHTMLProjectsOnly_Action() {
+    SqlStatement(4);
+    ExportReportHTML();
+    return true;
+}
+
+void NotesWindow::SqlStatement(std::int64_t code) {
+    if (code >= 0 && code < static_cast<std::int64_t>(std::size(ReportQueries)))
+        sql = ReportQueries[code];
+}
+
+void NotesWindow::ExportReportHTML() {
+    const auto file =
+        ChooseSaveFile(UserDesktopFolder(), "DeduradeZideda.html", *FileTypeGroups1::Html());
+    if (!file)
+        return;
+
+    ReportDataSource source;
+    std::optional<std::string> error;
+    try {
+        error = source.Connect(App::Instance().SQLiteFile());
+    } catch (const IoError& folderError) {
+        error = ReportDataSource::ConnectErrorPrefix + std::string(folderError.what());
+    }
+    if (!error)
+        error = source.Query(sql);
+    if (!error)
+        error = HtmlReport::Write(*file, txtName().get_text(), source);
+    if (error) {
+        ShowMessage(*error);
+        return;
+    }
+    RunShellCommand({"xdg-open", file->NativePath()});
+}
+
+std::string NotesWindow::EncodeHTML(const std::string& text) {
+    return HtmlReport::EncodeHTML(text);
+}
