@@ -100,6 +100,18 @@ double DrawingSurface::WrappedTextHeight(const std::string& text, double wrapWid
     return static_cast<double>(logical.get_height()) / Pango::SCALE;
 }
 
+std::vector<std::string> DrawingSurface::WrappedLines(const std::string& text, double wrapWidth) {
+    auto layout = MakeLayout(text, wrapWidth);
+    // Pango's own copy, in case it had to mend the text's encoding.
+    const std::string laidOut = layout->get_text();
+    std::vector<std::string> lines;
+    for (int i = 0; i < layout->get_line_count(); ++i) {
+        auto line = layout->get_line(i);
+        lines.push_back(laidOut.substr(line->get_start_index(), line->get_length()));
+    }
+    return lines;
+}
+
 void DrawingSurface::NewPage() {
     context_->show_page();
 }

@@ -5,6 +5,7 @@
 #include <cairomm/context.h>
 #include <pangomm/layout.h>
 #include <string>
+#include <vector>
 
 // Drawing onto a cairo context (a widget, a cell, a printed or PDF page) in device units with
 // the origin at the top left. Text is laid out with pango in the current font; the y given to
@@ -34,16 +35,21 @@ public:
     double PenSize() const { return penSize_; }
     void SetPenSize(double size) { penSize_ = size; }
 
-    void FillArea(double x, double y, double width, double height);
+    // The drawing and measuring calls are virtual so that a test can stand in a surface of known
+    // metrics that notes what is drawn where.
+    virtual void FillArea(double x, double y, double width, double height);
     // Draws text at (x, y), y being the top of the first line; a wrap width above 0 breaks the
     // text into lines no wider than that.
-    void PaintText(const std::string& text, double x, double y, double wrapWidth = 0);
-    void StrokeLine(double x1, double y1, double x2, double y2);
+    virtual void PaintText(const std::string& text, double x, double y, double wrapWidth = 0);
+    virtual void StrokeLine(double x1, double y1, double x2, double y2);
 
     // The height of one line of text in the current font.
-    double TextLineHeight();
-    double MeasureWidth(const std::string& text);
-    double WrappedTextHeight(const std::string& text, double wrapWidth);
+    virtual double TextLineHeight();
+    virtual double MeasureWidth(const std::string& text);
+    virtual double WrappedTextHeight(const std::string& text, double wrapWidth);
+    // The lines PaintText would show for the text at that wrap width, each without its line end,
+    // so that a long text can be painted a piece at a time.
+    virtual std::vector<std::string> WrappedLines(const std::string& text, double wrapWidth);
 
     // Ends the current page of a paged surface (PDF, printing) and starts the next.
     virtual void NewPage();
