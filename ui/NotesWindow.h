@@ -109,23 +109,45 @@ public:
     // Menu commands; each answers whether it handled the command.
     virtual bool _HelpLicenseAgreement_Action();
     virtual bool _HelpAbout_Action();
+    virtual bool _ExporttoPDFAll_Action();
+    virtual bool _ExporttoPDFIdeasOnly_Action();
+    virtual bool _ExporttoPDFTasksOnly_Action();
+    virtual bool _ExporttoPDFRemindersOnly_Action();
     virtual bool _ExporttoHTMLAll_Action();
     virtual bool _ExporttoHTMLIdeasOnly_Action();
     virtual bool _ExporttoHTMLTasksOnly_Action();
     virtual bool _ExporttoHTMLRemindersOnly_Action();
+    virtual bool _PrintReportAll_Action();
+    virtual bool _PrintReportIdeasOnly_Action();
+    virtual bool _PrintReportTasksOnly_Action();
+    virtual bool _PrintReportRemindersOnly_Action();
     virtual bool _ExportReporttoHTMLNotesOnly_Action();
+    virtual bool _ExportReporttoPDFNotesOnly_Action();
+    virtual bool _PrintReportNotesOnly_Action();
     virtual bool _FileBackupData_Action();
     virtual bool _FileRestoreData_Action();
+    virtual bool _PrintReportProjectsOnly_Action();
     virtual bool _ExportReporttoHTMLProjectsOnly_Action();
+    virtual bool _ExportReporttoPDFProjectsOnly_Action();
 
     virtual void SaveSettings();
     virtual void ExportNotesToSQLite();
     // Sets `sql` to the report query of a category code (0 to 4) or of all notes (5); any other
     // code leaves it as it is.
     virtual void SqlStatement(std::int64_t code);
+    // Prints the notes of `sql`: the rows are read first, so a database failure never shows the
+    // printer dialog.
+    virtual void PrintReports();
+    // Writes the notes of `sql` to a PDF file the user names, then opens it in the viewer.
+    virtual void ExportReportPDF();
     // Writes the notes of `sql` to an HTML file the user names, then opens it in the viewer.
     virtual void ExportReportHTML();
     virtual void LoadNotesFromSQLite();
+
+    // The header of one page of the printed and of the PDF report, naming the owner from
+    // txtName.
+    void PrintHeader(DrawingSurface& surface, std::int64_t page, double margin);
+    void PrintHeaderPDF(DrawingSurface& surface, std::int64_t page, double margin);
 
     // The text with "&", "<", ">" and the double quote written as HTML entities.
     static std::string EncodeHTML(const std::string& text);

@@ -98,14 +98,26 @@ void NotesWindow::AddMenuHandlers(Window& target) {
     const Row rows[] = {
         {"HelpLicenseAgreement", &NotesWindow::_HelpLicenseAgreement_Action},
         {"HelpAbout", &NotesWindow::_HelpAbout_Action},
+        {"ExporttoPDFAll", &NotesWindow::_ExporttoPDFAll_Action},
+        {"ExporttoPDFIdeasOnly", &NotesWindow::_ExporttoPDFIdeasOnly_Action},
+        {"ExporttoPDFTasksOnly", &NotesWindow::_ExporttoPDFTasksOnly_Action},
+        {"ExporttoPDFRemindersOnly", &NotesWindow::_ExporttoPDFRemindersOnly_Action},
         {"ExporttoHTMLAll", &NotesWindow::_ExporttoHTMLAll_Action},
         {"ExporttoHTMLIdeasOnly", &NotesWindow::_ExporttoHTMLIdeasOnly_Action},
         {"ExporttoHTMLTasksOnly", &NotesWindow::_ExporttoHTMLTasksOnly_Action},
         {"ExporttoHTMLRemindersOnly", &NotesWindow::_ExporttoHTMLRemindersOnly_Action},
+        {"PrintReportAll", &NotesWindow::_PrintReportAll_Action},
+        {"PrintReportIdeasOnly", &NotesWindow::_PrintReportIdeasOnly_Action},
+        {"PrintReportTasksOnly", &NotesWindow::_PrintReportTasksOnly_Action},
+        {"PrintReportRemindersOnly", &NotesWindow::_PrintReportRemindersOnly_Action},
         {"ExportReporttoHTMLNotesOnly", &NotesWindow::_ExportReporttoHTMLNotesOnly_Action},
+        {"ExportReporttoPDFNotesOnly", &NotesWindow::_ExportReporttoPDFNotesOnly_Action},
+        {"PrintReportNotesOnly", &NotesWindow::_PrintReportNotesOnly_Action},
         {"FileBackupData", &NotesWindow::_FileBackupData_Action},
         {"FileRestoreData", &NotesWindow::_FileRestoreData_Action},
+        {"PrintReportProjectsOnly", &NotesWindow::_PrintReportProjectsOnly_Action},
         {"ExportReporttoHTMLProjectsOnly", &NotesWindow::_ExportReporttoHTMLProjectsOnly_Action},
+        {"ExportReporttoPDFProjectsOnly", &NotesWindow::_ExportReporttoPDFProjectsOnly_Action},
     };
     for (const Row& row : rows) {
         const Action action = row.action;

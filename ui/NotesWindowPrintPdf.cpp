@@ -1,0 +1,130 @@
+// The main window's paper reports: the printed report and the PDF export, which lay out the same
+// pages, and their twelve menu commands.
+#include "app/App.h"
+#include "platform/Dialogs.h"
+#include "platform/IoError.h"
+#include "platform/Locations.h"
+#include "platform/OffscreenPicture.h"
+#include "platform/PdfWriter.h"
+#include "platform/Printing.h"
+#include "platform/Shell.h"
+#include "reports/ReportDataSource.h"
+#include "reports/ReportPages.h"
+#include "store/FileTypeGroups1.h"
+#include "ui/NotesWindow.h"
+
+#include <optional>
+#include <string>
+
+namespace {
+
+const char* const kPrintingFailed = "Printing failed: ";
+const char* const kExportFailed = "Export failed: "; // as the other exports say it
+
+// Connects to the note database and runs the report query; the message to show when either
+// fails.
+std::optional<std::string> OpenReportRows(ReportDataSource& source, const std::string& sql) {
+    std::optional<std::string> error;
+    try {
+        error = source.Connect(App::Instance().SQLiteFile());
+    } catch (const IoError& folderError) {
+        error = ReportDataSource::ConnectErrorPrefix + std::string(folderError.what());
+    }
+    if (!error)
+        error = source.Query(sql);
+    return error;
+}
+
+} // namespace
+
+#define BREVANT_REPORT_ACTION(action, code, writer)                                                \
+    bool NotesWindow::action() {                                                                   \
+        SqlStatement(code);                                                                        \
+        writer();                                                                                  \
+        return true;                                                                               \
+    }
+
+BREVANT_REPORT_ACTION(_ExporttoPDFAll_Action, 5, ExportReportPDF)
+BREVANT_REPORT_ACTION(_ExporttoPDFIdeasOnly_Action, 0, ExportReportPDF)
+BREVANT_REPORT_ACTION(_ExporttoPDFTasksOnly_Action, 1, ExportReportPDF)
+BREVANT_REPORT_ACTION(_ExporttoPDFRemindersOnly_Action, 2, ExportReportPDF)
+BREVANT_REPORT_ACTION(_ExportReporttoPDFNotesOnly_Action, 3, ExportReportPDF)
+BREVANT_REPORT_ACTION(_ExportReporttoPDFProjectsOnly_Action, 4, ExportReportPDF)
+BREVANT_REPORT_ACTION(_PrintReportAll_Action, 5, PrintReports)
+BREVANT_REPORT_ACTION(_PrintReportIdeasOnly_Action, 0, PrintReports)
+BREVANT_REPORT_ACTION(_PrintReportTasksOnly_Action, 1, PrintReports)
+BREVANT_REPORT_ACTION(_PrintReportRemindersOnly_Action, 2, PrintReports)
+BREVANT_REPORT_ACTION(_PrintReportNotesOnly_Action, 3, PrintReports)
+BREVANT_REPORT_ACTION(_PrintReportProjectsOnly_Action, 4, PrintReports)
+
+#undef BREVANT_REPORT_ACTION
+
+void NotesWindow::PrintReports() {
+    ReportDataSource source;
+    if (auto error = OpenReportRows(source, sql)) {
+        ShowMessage(*error);
+        return;
+    }
+    try {
+        std::unique_ptr<DrawingSurface> page = ChoosePrinter();
+        if (!page)
+            return;
+        ReportPages pages(
+            *page, *page,
+            [this](DrawingSurface& surface, std::int64_t number, double margin) {
+                PrintHeader(surface, number, margin);
+            },
+            ReportPages::DateColumns::Fixed);
+        // The pages drawn before a row that cannot be read still go to the printer.
+        if (auto error = source.EachRow([&](const ReportRow& row) { pages.AddNote(row); }))
+            ShowMessage(*error);
+    } catch (const std::exception& error) {
+        ShowMessage(kPrintingFailed + std::string(error.what()));
+    }
+}
+
+void NotesWindow::ExportReportPDF() {
+    const auto file =
+        ChooseSaveFile(UserDesktopFolder(), "DeduradeZideda.pdf", *FileTypeGroups1::Pdf());
+    if (!file)
+        return;
+    ReportDataSource source;
+    if (auto error = OpenReportRows(source, sql)) {
+        ShowMessage(*error);
+        return;
+    }
+    try {
+        PdfWriter document;
+        DrawingSurface& page = document.PageSurface();
+        // Widths and heights inside the note blocks come from a picture set to the page's font.
+        OffscreenPicture picture(1, 1);
+        DrawingSurface& measure = picture.Graphics();
+        measure.SetFontName(page.FontName());
+        measure.SetFontSize(static_cast<float>(page.FontSize()));
+        measure.SetBold(false);
+        ReportPages pages(
+            page, measure,
+            [this](DrawingSurface& surface, std::int64_t number, double margin) {
+                PrintHeaderPDF(surface, number, margin);
+            },
+            ReportPages::DateColumns::AfterLabels);
+        // A row that cannot be read ends the export before anything reaches the file.
+        if (auto error = source.EachRow([&](const ReportRow& row) { pages.AddNote(row); })) {
+            ShowMessage(*error);
+            return;
+        }
+        document.Save(*file);
+    } catch (const std::exception& error) {
+        ShowMessage(kExportFailed + std::string(error.what()));
+        return;
+    }
+    RunShellCommand({"xdg-open", file->NativePath()});
+}
+
+void NotesWindow::PrintHeader(DrawingSurface& surface, std::int64_t page, double margin) {
+    ReportPages::PaintHeader(surface, txtName().get_text(), page, margin);
+}
+
+void NotesWindow::PrintHeaderPDF(DrawingSurface& surface, std::int64_t page, double margin) {
+    ReportPages::PaintHeader(surface, txtName().get_text(), page, margin);
+}
