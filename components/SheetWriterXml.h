@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// Builds one XML part of a workbook in memory, element by element in document order.
+//
+// Usage: SheetWriterXml xml; xml.Declaration(); xml.Start("sst", {{"xmlns", ns}});
+// xml.Element("t", text); xml.End("sst"); then take Text(). Element texts and attribute values
+// are escaped here, so callers pass them as they are.
+class SheetWriterXml {
+public:
+    using Attributes = std::vector<std::pair<std::string, std::string>>;
+
+    void Declaration();
+    void Start(const std::string& name, const Attributes& attributes = {});
+    void End(const std::string& name);
+    // An element without content: <name .../>.
+    void Empty(const std::string& name, const Attributes& attributes = {});
+    // <name ...>text</name>, the text escaped as markup text.
+    void Element(const std::string& name, const std::string& text,
+                 const Attributes& attributes = {});
+
+    // Markup that is already escaped, as it stands.
+    void Raw(const std::string& markup) { out_ += markup; }
+
+    const std::string& Text() const { return out_; }
+
+    // Text as element content: the markup characters as entities.
+    static std::string EscapeText(const std::string& text);
+    // Text as an attribute value in double quotes; line breaks and tabs as character references
+    // so they survive attribute normalisation.
+    static std::string EscapeAttribute(const std::string& text);
+    // Text as a spreadsheet string (cell texts): valid UTF-8, characters that XML 1.0 cannot hold
+    // and carriage returns as _xHHHH_, an underscore that would read as such an escape as
+    // _x005F_, then escaped as element content.
+    static std::string EscapeSpreadsheetText(const std::string& text);
+
+private:
+    void OpenTag(const std::string& name, const Attributes& attributes);
+
+    std::string out_;
+};

@@ -1,0 +1,197 @@
+"""Reads an .xlsx file with nothing but Python's standard library and prints what a spreadsheet
+program would find in it, one tab-separated record per line:
+
+    part   <name> <compression>
+    sheet  <name>
+    col    <sheet> <column from 0> <width>
+    cell   <sheet> <reference> <kind> <value> <style>
+
+kind is text, number, date (a number shown through a date format; value as yyyy-mm-dd) or blank;
+style lists the format's non-default settings joined by "|". Texts escape backslash, tab, line
+breaks and other control characters. A file that is no valid workbook prints "error <why>" and
+exits with 1."""
+
+import datetime
+import re
+import sys
+import xml.etree.ElementTree as ET
+import zipfile
+
+MAIN = "{http://schemas.openxmlformats.org/spreadsheetml/2006/main}"
+PKG_REL = "{http://schemas.openxmlformats.org/package/2006/relationships}"
+TYPES = "{http://schemas.openxmlformats.org/package/2006/content-types}"
+OFFICE_REL = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+R_ID = "{" + OFFICE_REL + "}id"
+BUILTIN_FORMATS = {0: "General", 1: "0", 2: "0.00", 14: "mm-dd-yy"}
+
+
+def escape(text):
+    out = []
+    for ch in text:
+        if ch == "\\":
+            out.append("\\\\")
+        elif ch == "\t":
+            out.append("\\t")
+        elif ch == "\n":
+            out.append("\\n")
+        elif ch == "\r":
+            out.append("\\r")
+        elif ord(ch) < 0x20 or ord(ch) == 0x7F:
+            out.append("\\x%02X" % ord(ch))
+        else:
+            out.append(ch)
+    return "".join(out)
+
+
+class Invalid(Exception):
+    pass
+
+
+def check(condition, why):
+    if not condition:
+        raise Invalid(why)
+
+
+def unescape_xstring(text):
+    # Spreadsheet strings carry characters XML cannot hold as _xHHHH_.
+    return re.sub(r"_x([0-9A-Fa-f]{4})_", lambda m: chr(int(m.group(1), 16)), text)
+
+
+def parse(archive, name):
+    check(name in archive.namelist(), "missing part " + name)
+    try:
+        return ET.fromstring(archive.read(name))
+    except ET.ParseError as error:
+        raise Invalid("%s is not well-formed XML: %s" % (name, error))
+
+
+def relationships(archive, part):
+    folder, _, base = part.rpartition("/")
+    rels_name = (folder + "/" if folder else "") + "_rels/" + base + ".rels"
+    result = {}
+    for rel in parse(archive, rels_name).iter(PKG_REL + "Relationship"):
+        target = rel.get("Target")
+        if not target.startswith("/"):
+            target = (folder + "/" if folder else "") + target
+        result[rel.get("Id")] = (rel.get("Type").rsplit("/", 1)[-1], target.lstrip("/"))
+    for _, target in result.values():
+        check(target in archive.namelist(), "relationship to a missing part " + target)
+    return result
+
+
+def styles_of(archive, name):
+    root = parse(archive, name)
+    formats = dict(BUILTIN_FORMATS)
+    for fmt in root.iter(MAIN + "numFmt"):
+        formats[int(fmt.get("numFmtId"))] = fmt.get("formatCode")
+    fonts = [f.find(MAIN + "b") is not None for f in root.find(MAIN + "fonts")]
+    borders = []
+    for border in root.find(MAIN + "borders"):
+        borders.append([(border.find(MAIN + side).get("style") or "")
+                        for side in ("left", "right", "top", "bottom")])
+    described = []
+    for xf in root.find(MAIN + "cellXfs"):
+        parts = []
+        if fonts[int(xf.get("fontId", "0"))]:
+            parts.append("bold")
+        sides = borders[int(xf.get("borderId", "0"))]
+        if any(sides):
+            parts.append("border=" + "/".join(sides))
+        alignment = xf.find(MAIN + "alignment")
+        if alignment is not None:
+            if alignment.get("horizontal"):
+                parts.append("h=" + alignment.get("horizontal"))
+            if alignment.get("vertical"):
+                parts.append("v=" + alignment.get("vertical"))
+            if alignment.get("wrapText") in ("1", "true"):
+                parts.append("wrap")
+        number_format = int(xf.get("numFmtId", "0"))
+        check(number_format in formats, "unknown number format %d" % number_format)
+        if number_format != 0:
+            parts.append("fmt=" + formats[number_format])
+        described.append(("|".join(parts), formats[number_format]))
+    return described
+
+
+def main(path):
+    try:
+        archive = zipfile.ZipFile(path)
+    except (zipfile.BadZipFile, OSError) as error:
+        raise Invalid("not a zip file: %s" % error)
+    check(archive.testzip() is None, "a part fails its CRC check")
+    for info in archive.infolist():
+        print("part\t%s\t%d" % (info.filename, info.compress_type))
+    names = archive.namelist()
+    for name in names:
+        if name.endswith(".xml") or name.endswith(".rels"):
+            parse(archive, name)
+
+    types = parse(archive, "[Content_Types].xml")
+    defaults = {d.get("Extension"): d.get("ContentType") for d in types.iter(TYPES + "Default")}
+    overrides = {o.get("PartName").lstrip("/"): o.get("ContentType")
+                 for o in types.iter(TYPES + "Override")}
+    for name in overrides:
+        check(name in names, "content type for a missing part " + name)
+    for name in names:
+        if name != "[Content_Types].xml":
+            check(name in overrides or name.rsplit(".", 1)[-1] in defaults,
+                  "no content type for " + name)
+
+    office = [t for kind, t in relationships(archive, "").values() if kind == "officeDocument"]
+    check(len(office) == 1, "no workbook relationship")
+    workbook_part = office[0]
+    check(overrides.get(workbook_part, "").endswith("sheet.main+xml"), "workbook content type")
+    workbook_rels = relationships(archive, workbook_part)
+    by_kind = {kind: target for kind, target in workbook_rels.values()}
+    check("styles" in by_kind, "no styles part")
+    styles = styles_of(archive, by_kind["styles"])
+    strings = []
+    if "sharedStrings" in by_kind:
+        for si in parse(archive, by_kind["sharedStrings"]).iter(MAIN + "si"):
+            strings.append(unescape_xstring("".join(t.text or "" for t in si.iter(MAIN + "t"))))
+
+    sheets = parse(archive, workbook_part).find(MAIN + "sheets")
+    check(sheets is not None and len(sheets) > 0, "a workbook needs a worksheet")
+    for sheet in sheets:
+        name = sheet.get("name")
+        print("sheet\t" + escape(name))
+        kind, part = workbook_rels[sheet.get(R_ID)]
+        check(kind == "worksheet", "sheet relationship of kind " + kind)
+        check(overrides.get(part, "").endswith("worksheet+xml"), "worksheet content type")
+        root = parse(archive, part)
+        for col in root.iter(MAIN + "col"):
+            for column in range(int(col.get("min")), int(col.get("max")) + 1):
+                print("col\t%s\t%d\t%s" % (escape(name), column - 1, col.get("width")))
+        for row in root.iter(MAIN + "row"):
+            for cell in row.iter(MAIN + "c"):
+                style, number_format = styles[int(cell.get("s", "0"))]
+                value = cell.find(MAIN + "v")
+                kind = cell.get("t", "n")
+                if value is None:
+                    check(kind == "n", "cell %s without a value" % cell.get("r"))
+                    kind, text = "blank", ""
+                elif kind == "s":
+                    kind, text = "text", strings[int(value.text)]
+                elif kind == "n":
+                    text = value.text
+                    float(text)
+                    if re.search("[yd]", number_format.replace("General", ""), re.I):
+                        days = float(text)
+                        day = datetime.datetime(1899, 12, 30) + datetime.timedelta(days=days)
+                        if days < 61:
+                            day += datetime.timedelta(days=1)
+                        kind, text = "date", day.strftime("%Y-%m-%d")
+                    else:
+                        kind = "number"
+                else:
+                    raise Invalid("cell kind " + kind)
+                print("cell\t%s\t%s\t%s\t%s\t%s" % (escape(name), cell.get("r"), kind,
+                                                   escape(text), style))
+
+
+if __name__ == "__main__":
+    try:
+        main(sys.argv[1])
+    except Invalid as error:
+        print("error\t" + escape(str(error)))
+        sys.exit(1)
