@@ -14,6 +14,8 @@
 #include <vector>
 
 class EditNoteWindow;
+class SheetWriterFormat;
+class SheetWriterWorksheet;
 
 // The main window: every note in one list, the report owner's name, and the Add, Edit and
 // Remove buttons. One instance per run; closing it ends the program.
@@ -113,6 +115,10 @@ public:
     virtual bool _ExporttoPDFIdeasOnly_Action();
     virtual bool _ExporttoPDFTasksOnly_Action();
     virtual bool _ExporttoPDFRemindersOnly_Action();
+    virtual bool _ExporttoExcelAll_Action();
+    virtual bool _ExporttoExcelIdeasOnly_Action();
+    virtual bool _ExporttoExcelTasksOnly_Action();
+    virtual bool _ExporttoExcelRemindersOnly_Action();
     virtual bool _ExporttoHTMLAll_Action();
     virtual bool _ExporttoHTMLIdeasOnly_Action();
     virtual bool _ExporttoHTMLTasksOnly_Action();
@@ -121,17 +127,21 @@ public:
     virtual bool _PrintReportIdeasOnly_Action();
     virtual bool _PrintReportTasksOnly_Action();
     virtual bool _PrintReportRemindersOnly_Action();
+    virtual bool _ExportReporttoExcelNotesOnly_Action();
     virtual bool _ExportReporttoHTMLNotesOnly_Action();
     virtual bool _ExportReporttoPDFNotesOnly_Action();
     virtual bool _PrintReportNotesOnly_Action();
     virtual bool _FileBackupData_Action();
     virtual bool _FileRestoreData_Action();
     virtual bool _PrintReportProjectsOnly_Action();
+    virtual bool _ExportReporttoExcelProjectsOnly_Action();
     virtual bool _ExportReporttoHTMLProjectsOnly_Action();
     virtual bool _ExportReporttoPDFProjectsOnly_Action();
 
     virtual void SaveSettings();
     virtual void ExportNotesToSQLite();
+    // Writes the notes of `sql` to a spreadsheet workbook the user names.
+    virtual void ExportReportToExcel();
     // Sets `sql` to the report query of a category code (0 to 4) or of all notes (5); any other
     // code leaves it as it is.
     virtual void SqlStatement(std::int64_t code);
@@ -151,6 +161,10 @@ public:
 
     // The text with "&", "<", ">" and the double quote written as HTML entities.
     static std::string EncodeHTML(const std::string& text);
+
+    // One date cell of the spreadsheet report from a stored "MM/dd/yyyy" text, or a blank cell.
+    static void WriteUSDate(SheetWriterWorksheet& worksheet, const SheetWriterFormat& format,
+                            const std::string& text, std::int64_t column, std::int64_t row);
 
     // Empties the list and adds one row per note of the application's note list, each row
     // tagged with its note.

@@ -1,0 +1,144 @@
+#include "reports/ExcelReport.h"
+
+#include "components/SheetWriterWorkbook.h"
+#include "components/ZipEngineHandle.h"
+#include "platform/Dialogs.h"
+#include "platform/Locations.h"
+#include "platform/ParseInteger.h"
+#include "platform/Text.h"
+#include "reports/ReportDataSource.h"
+#include "store/FileTypeGroups1.h"
+#include "store/NoteLabels.h"
+
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+const char* const ExcelReport::SuggestedName = "DeduradeZideda.xlsx";
+const char* const ExcelReport::SheetName = "Varozora";
+
+namespace {
+
+const char* const kHeadings[] = {"Priority",     "Category",       "Title",      "Details",
+                                 "Stage",        "Varozora",       "Entry Date", "Due Date",
+                                 "Started Date", "Completion Date"};
+const double kWidths[] = {8,     10.45, 29.45, 60.55, 11.45, 8.09,
+                          13.18, 12.36, 11.91, 16.91, 2,     60.55};
+constexpr std::uint32_t kNameColumn = 11;
+
+// Every format of the report carries a border on all four sides; the cells of a note are
+// aligned to the top left.
+SheetWriterFormat* BorderedFormat(SheetWriterWorkbook& workbook, int style, bool aligned) {
+    SheetWriterFormat* format = workbook.AddFormat();
+    format->SetBorder(15, style);
+    if (aligned) {
+        format->SetHorizontalAlignment(1);
+        format->SetVerticalAlignment(1);
+    }
+    return format;
+}
+
+} // namespace
+
+void ExcelReport::Export(const FileLocation& database, const std::string& sql,
+                         const std::string& ownerName) {
+    if (!database.Exists()) {
+        ShowMessage("Database file was not found  " + database.NativePath());
+        return;
+    }
+    ReportDataSource source;
+    if (auto error = source.Connect(database)) {
+        // The same failure as the other reports meet, told in this report's own words.
+        ShowMessage("Could not open database  " +
+                    error->substr(std::strlen(ReportDataSource::ConnectErrorPrefix)));
+        return;
+    }
+    if (auto error = source.Query(sql)) {
+        ShowMessage(*error);
+        return;
+    }
+
+    const std::optional<FileLocation> file =
+        ChooseSaveFile(UserDesktopFolder(), SuggestedName, *FileTypeGroups1::Excel());
+    if (!file)
+        return;
+
+    ZipEngineHandle engine = ZipEngineHandle::Obtain();
+    std::unique_ptr<SheetWriterWorkbook> workbook = SheetWriterWorkbook::Create(*file, engine);
+    engine = ZipEngineHandle(); // the workbook holds the handle as long as it needs it
+    if (!workbook) {
+        ShowMessage("Excel workbook could not be created");
+        return;
+    }
+    SheetWriterWorksheet* sheet = workbook->AddWorksheet(SheetName);
+    if (!sheet) {
+        ShowMessage("Worksheet could not be created");
+        workbook->Close();
+        return;
+    }
+
+    for (std::uint16_t column = 0; column < std::size(kWidths); ++column)
+        sheet->SetColumnWidth(column, kWidths[column]);
+    SheetWriterFormat* header = BorderedFormat(*workbook, 5, false);
+    header->SetBold();
+    for (std::uint32_t column = 0; column < std::size(kHeadings); ++column)
+        sheet->WriteText(column, 0, header, kHeadings[column]);
+    if (!ownerName.empty())
+        sheet->WriteText(kNameColumn, 0, header, "Name = " + ownerName);
+
+    const SheetWriterFormat* cell = BorderedFormat(*workbook, 1, true);
+    SheetWriterFormat* wrap = BorderedFormat(*workbook, 1, true);
+    wrap->SetTextWrap();
+    SheetWriterFormat* date = BorderedFormat(*workbook, 1, true);
+    date->SetNumberFormat("mm/dd/yyyy");
+
+    std::uint32_t row = 1;
+    const auto error = source.EachRow([&](const ReportRow& note) {
+        sheet->WriteNumber(0, row, cell, static_cast<double>(note.Priority));
+        sheet->WriteText(1, row, cell, CategoryLabel(note.Category));
+        sheet->WriteText(2, row, cell, note.Title);
+        sheet->WriteText(3, row, wrap, note.Details);
+        sheet->WriteText(4, row, cell, StageLabel(note.Stage));
+        sheet->WriteNumber(5, row, cell, static_cast<double>(note.Varozora));
+        WriteUSDate(*sheet, *date, note.EntryDate, 6, row);
+        WriteUSDate(*sheet, *date, note.DueDate, 7, row);
+        WriteUSDate(*sheet, *date, note.StartedDate, 8, row);
+        WriteUSDate(*sheet, *date, note.CompletionDate, 9, row);
+        ++row;
+    });
+    if (error) {
+        // A report cut short by an unreadable row is not written at all.
+        ShowMessage(*error);
+        return;
+    }
+    if (!workbook->Close()) {
+        ShowMessage("Excel workbook could not be written: " + workbook->Error());
+        return;
+    }
+    ShowMessage("Export complete  " + file->NativePath());
+}
+
+void ExcelReport::WriteUSDate(SheetWriterWorksheet& worksheet, const SheetWriterFormat& format,
+                              const std::string& text, std::int64_t column, std::int64_t row) {
+    constexpr std::int64_t most = std::numeric_limits<std::uint32_t>::max();
+    if (column < 0 || row < 0 || column > most || row > most)
+        return; // no such cell
+    const auto at = static_cast<std::uint32_t>(column);
+    const auto line = static_cast<std::uint32_t>(row);
+    if (TrimText(text).empty()) {
+        worksheet.WriteBlank(at, line, &format);
+        return;
+    }
+    const std::vector<std::string> parts = SplitText(text, "/");
+    if (parts.size() == 3) {
+        try {
+            const DateTime day =
+                MakeDate(ParseInteger(parts[2]), ParseInteger(parts[0]), ParseInteger(parts[1]));
+            worksheet.WriteDate(at, line, &format, day);
+            return;
+        } catch (const std::out_of_range&) {
+            // not a day of the calendar: a blank cell like any other text that is no date
+        }
+    }
+    worksheet.WriteBlank(at, line, &format);
+}

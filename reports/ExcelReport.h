@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/FileLocation.h"
+
+#include <cstdint>
+#include <string>
+
+class SheetWriterFormat;
+class SheetWriterWorksheet;
+
+// The spreadsheet report: the notes of a report query in a workbook the user names, one
+// worksheet "Varozora" with a bold header row, the owner's name beside it, and one row per note
+// with numbers as numbers and dates as date cells.
+//
+// Usage: ExcelReport::Export(App::Instance().SQLiteFile(), window.sql, ownerName). It checks
+// the database, runs the query, asks for the file, writes it and tells the user how it went,
+// each step with its own message; it opens no viewer. The workbook replaces the chosen file only
+// when it is complete, so a failure leaves no partial file.
+class ExcelReport {
+public:
+    static void Export(const FileLocation& database, const std::string& sql,
+                       const std::string& ownerName);
+
+    // One cell at (column, row) in `format`: the date of a stored "MM/dd/yyyy" text (one-digit
+    // month and day too), or a blank cell for an empty text, a text not of three "/"-parts, or a
+    // date that does not exist.
+    static void WriteUSDate(SheetWriterWorksheet& worksheet, const SheetWriterFormat& format,
+                            const std::string& text, std::int64_t column, std::int64_t row);
+
+    static const char* const SuggestedName; // "DeduradeZideda.xlsx"
+    static const char* const SheetName;     // "Varozora"
+};
