@@ -1,5 +1,6 @@
 #include "platform/DrawingSurface.h"
 
+#include <algorithm>
 #include <cairomm/surface.h>
 #include <gtest/gtest.h>
 
@@ -70,6 +71,32 @@ TEST_F(DrawingSurfaceTest, PaintsTextBelowItsTopLine) {
     }
     EXPECT_FALSE(inkAbove);
     EXPECT_TRUE(inkBelow);
+}
+
+TEST_F(DrawingSurfaceTest, GivesTheLinesOfAWrappedTextWithoutTheirLineEnds) {
+    surface.SetFontSize(10);
+    const std::string text = "alpha beta gamma delta epsilon zeta eta theta\n\nlast";
+    const std::vector<std::string> lines = surface.WrappedLines(text, 80);
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[lines.size() - 2], "");
+    EXPECT_EQ(lines.back(), "last");
+    // Every character but the line ends is in exactly one line, in order.
+    std::string joined;
+    for (const std::string& line : lines)
+        joined += line;
+    std::string withoutLineEnds = text;
+    withoutLineEnds.erase(std::remove(withoutLineEnds.begin(), withoutLineEnds.end(), '\n'),
+                          withoutLineEnds.end());
+    EXPECT_EQ(joined, withoutLineEnds);
+    for (const std::string& line : lines) {
+        EXPECT_LE(surface.MeasureWidth(line), 80 + surface.MeasureWidth(" ")) << line;
+        EXPECT_EQ(line.find('\n'), std::string::npos);
+    }
+    // Painted one under the other, the lines take the room of the whole text.
+    double height = 0;
+    for (const std::string& line : lines)
+        height += surface.WrappedTextHeight(line, 80);
+    EXPECT_NEAR(height, surface.WrappedTextHeight(text, 80), 0.01);
 }
 
 } // namespace

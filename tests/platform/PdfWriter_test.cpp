@@ -1,0 +1,91 @@
+#include "platform/IoError.h"
+#include "platform/PdfWriter.h"
+#include "support/PdfReader.h"
+#include "support/TempFolder.h"
+
+#include <algorithm>
+#include <dirent.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+Strings FolderEntries(const FileLocation& folder) {
+    Strings names;
+    if (DIR* dir = ::opendir(folder.NativePath().c_str())) {
+        while (const dirent* entry = ::readdir(dir))
+            if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
+                names.push_back(entry->d_name);
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void DrawPages(PdfWriter& document, const Strings& pageTexts) {
+    DrawingSurface& page = document.PageSurface();
+    for (size_t i = 0; i < pageTexts.size(); ++i) {
+        if (i > 0)
+            page.NewPage();
+        page.PaintText(pageTexts[i], 36, 36);
+    }
+}
+
+TEST(PdfWriterTest, WritesUsLetterPagesWithTheirTextAndTheProgramAsCreator) {
+    TempFolder folder;
+    const FileLocation file = folder.Child("report.pdf");
+    PdfWriter document;
+    EXPECT_EQ(document.PageSurface().Width(), 612);
+    EXPECT_EQ(document.PageSurface().Height(), 792);
+    DrawPages(document, {"first page", "second page", "third page"});
+    EXPECT_FALSE(file.Exists()); // nothing reaches the destination before the save
+    document.Save(file);
+
+    const PdfInfo info = ReadPdfInfo(file.NativePath());
+    EXPECT_EQ(info.Pages, 3);
+    EXPECT_EQ(info.Width, 612);
+    EXPECT_EQ(info.Height, 792);
+    EXPECT_EQ(info.Creator, "Brevant Varozora");
+    EXPECT_NE(info.Producer.find("cairo"), std::string::npos);
+    const Strings pages = ReadPdfPages(file.NativePath());
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_NE(pages[1].find("second page"), std::string::npos);
+    EXPECT_EQ(FolderEntries(folder.Location()), Strings{"report.pdf"});
+}
+
+TEST(PdfWriterTest, SavingReplacesAnExistingFileAndAFailureLeavesItAsItWas) {
+    TempFolder folder;
+    const FileLocation file = folder.Child("report.pdf");
+    WriteFileBytes(file, "an older report");
+    {
+        PdfWriter document;
+        DrawPages(document, {"new report"});
+        document.Save(file);
+    }
+    EXPECT_EQ(ReadPdfInfo(file.NativePath()).Pages, 1);
+
+    // A folder under the chosen name cannot be replaced; neither it nor a stray file remains.
+    const FileLocation blocked = folder.Child("blocked.pdf");
+    blocked.CreateAsFolder();
+    WriteFileBytes(blocked.Child("inside.txt"), "kept");
+    const FileLocation noFolder = folder.Child("gone").Child("report.pdf");
+    for (const FileLocation& destination : {blocked, noFolder}) {
+        PdfWriter document;
+        DrawPages(document, {"never written"});
+        EXPECT_THROW(document.Save(destination), IoError) << destination.NativePath();
+    }
+    EXPECT_EQ(ReadFileBytes(blocked.Child("inside.txt")), "kept");
+    EXPECT_EQ(FolderEntries(folder.Location()), (Strings{"blocked.pdf", "report.pdf"}));
+}
+
+TEST(PdfWriterTest, ADocumentThatIsNeverSavedLeavesNoFile) {
+    TempFolder folder;
+    {
+        PdfWriter document;
+        DrawPages(document, {"draft"});
+    }
+    EXPECT_TRUE(FolderEntries(folder.Location()).empty());
+}
+
+} // namespace

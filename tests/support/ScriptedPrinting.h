@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/FileLocation.h"
+#include "platform/Printing.h"
+
+#include <optional>
+
+// A printer chosen by the test: each printer dialog is counted, and the pages go into a PDF file
+// of the given paper size, which is complete once the report has released the surface. Nothing in
+// PrintTo means the user cancels.
+class ScriptedPrinting : public Printing {
+public:
+    std::unique_ptr<DrawingSurface> ChoosePrinter() override;
+
+    std::optional<FileLocation> PrintTo;
+    double PaperWidth = 612;
+    double PaperHeight = 792;
+    int DialogsShown = 0;
+    int JobsEnded = 0;
+
+    // Installs a fresh one for the current test and gives it back; it stays installed for the
+    // rest of the test's process.
+    static ScriptedPrinting& Install();
+};
