@@ -26,7 +26,7 @@ PdfWriter::PdfWriter() {
     if (fd < 0)
         throw IoError::FromErrno("cannot make a temporary file in " + Quoted(Glib::get_tmp_dir()));
     ::unlink(path.c_str()); // the spool lives only as long as its descriptor
-    spool_ = ::fdopen(fd, "w+b");
+    spool_.reset(::fdopen(fd, "w+b"));
     if (!spool_) {
         IoError error = IoError::FromErrno("cannot make a temporary file");
         ::close(fd);
@@ -42,12 +42,12 @@ PdfWriter::~PdfWriter() {
     page_.reset();
     if (pdf_ && !finished_)
         cairo_surface_finish(pdf_->cobj());
-    pdf_.clear();
-    std::fclose(spool_);
+    pdf_.clear(); // its last bytes go to the spool, which closes after it
 }
 
 Cairo::ErrorStatus PdfWriter::Spool(const unsigned char* data, unsigned int length) {
-    if (spoolError_ == 0 && std::fwrite(data, 1, length, spool_) != length)
+    errno = 0;
+    if (spoolError_ == 0 && std::fwrite(data, 1, length, spool_.get()) != length)
         spoolError_ = errno != 0 ? errno : EIO;
     return spoolError_ == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
@@ -66,12 +66,12 @@ void PdfWriter::Save(const FileLocation& destination) {
 
     // Bytes are bytes: the replacing writer's care for the chosen name serves a PDF as well.
     ReplacingTextWriter writer(destination);
-    std::rewind(spool_);
+    std::rewind(spool_.get());
     char buffer[64 * 1024];
     size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, spool_)) > 0)
+    while ((got = std::fread(buffer, 1, sizeof buffer, spool_.get())) > 0)
         writer.Write(std::string(buffer, got));
-    if (std::ferror(spool_))
+    if (std::ferror(spool_.get()))
         throw IoError::FromErrno(what);
     writer.Commit();
 }

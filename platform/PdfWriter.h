@@ -34,7 +34,11 @@ public:
 private:
     Cairo::ErrorStatus Spool(const unsigned char* data, unsigned int length);
 
-    std::FILE* spool_ = nullptr;
+    struct FileCloser {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+
+    std::unique_ptr<std::FILE, FileCloser> spool_;
     int spoolError_ = 0;
     Cairo::RefPtr<Cairo::PdfSurface> pdf_;
     std::unique_ptr<PaperSurface> page_;
