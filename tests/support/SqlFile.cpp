@@ -14,6 +14,11 @@ struct Connection {
 };
 } // namespace
 
+const char* const NoteTableSql =
+    "CREATE TABLE Note (Priority INTEGER, Category INTEGER, Title TEXT, Details TEXT, "
+    "Stage INTEGER, Varozora INTEGER, EntryDate TEXT, DueDate TEXT, StartedDate TEXT, "
+    "CompletionDate TEXT);";
+
 void RunSql(const std::string& path, const std::string& script) {
     Connection connection(path);
     char* error = nullptr;
@@ -44,10 +49,7 @@ std::vector<std::string> QuerySql(const std::string& path, const std::string& qu
 }
 
 void WriteNoteTitles(const std::string& path, const std::vector<std::string>& titles) {
-    std::string script =
-        "DROP TABLE IF EXISTS Note; CREATE TABLE Note (Priority INTEGER, Category INTEGER, "
-        "Title TEXT, Details TEXT, Stage INTEGER, Varozora INTEGER, EntryDate TEXT, DueDate TEXT, "
-        "StartedDate TEXT, CompletionDate TEXT);";
+    std::string script = std::string("DROP TABLE IF EXISTS Note;") + NoteTableSql;
     for (const std::string& title : titles) {
         std::string quoted;
         for (char c : title)

@@ -6,6 +6,9 @@
 // Direct SQLite access for setting up and checking database files in tests, apart from the
 // program's own store code.
 
+// The program's note table, as its rewrite makes it.
+extern const char* const NoteTableSql;
+
 // Runs a script of statements on the file, creating it when missing.
 void RunSql(const std::string& path, const std::string& script);
 

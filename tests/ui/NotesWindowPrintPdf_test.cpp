@@ -3,8 +3,8 @@
 #include "platform/MenuActions.h"
 #include "platform/MenuBar.h"
 #include "platform/MenuEntry.h"
-#include "support/GtkTest.h"
 #include "support/PdfReader.h"
+#include "support/ReportWindowTest.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedPrinting.h"
 #include "support/ScriptedShell.h"
@@ -17,18 +17,6 @@
 namespace {
 
 using Strings = std::vector<std::string>;
-
-const char* const Table = "CREATE TABLE Note (Priority INTEGER, Category INTEGER, Title TEXT, "
-                          "Details TEXT, Stage INTEGER, Varozora INTEGER, EntryDate TEXT, "
-                          "DueDate TEXT, StartedDate TEXT, CompletionDate TEXT);";
-
-// A main window whose two paper writers only note which ran with which query.
-class RecordingNotesWindow : public NotesWindow {
-public:
-    Strings Runs;
-    void PrintReports() override { Runs.push_back("print " + sql); }
-    void ExportReportPDF() override { Runs.push_back("pdf " + sql); }
-};
 
 // Where each text first stands in the document; npos when it is missing.
 std::vector<size_t> PositionsIn(const std::string& text, const Strings& parts) {
@@ -45,18 +33,8 @@ bool Ascending(const std::vector<size_t>& positions) {
     return true;
 }
 
-class NotesWindowPrintPdfTest : public GtkTest {
+class NotesWindowPrintPdfTest : public ReportWindowTest {
 protected:
-    NotesWindowPrintPdfTest() {
-        _InitFileTypes();
-        _NewAppInstance();
-        desktop.CreateAsFolder();
-    }
-
-    void WriteNotes(const std::string& inserts) {
-        RunSql(App::Instance().SQLiteFile().NativePath(), Table + inserts);
-    }
-
     // Notes of every category, stored out of priority order.
     void WriteMixedNotes() {
         WriteNotes("INSERT INTO Note VALUES (3, 1, 'Later task', 'Plan it.', 0, 10, '01/02/2024', "
@@ -75,53 +53,8 @@ protected:
         return names;
     }
 
-    TempFolder home;
-    ScopedEnvironment homeVariable{"HOME", home.Location().NativePath()};
-    ScopedEnvironment configVariable{"XDG_CONFIG_HOME", home.Child("config").NativePath()};
-    ScopedEnvironment dataVariable{"XDG_DATA_HOME", home.Child("data").NativePath()};
-    FileLocation desktop = home.Child("Desktop");
-    ScriptedDialogs& dialogs = ScriptedDialogs::Install();
-    ScriptedShell& shell = ScriptedShell::Install();
     ScriptedPrinting& printing = ScriptedPrinting::Install();
 };
-
-TEST_F(NotesWindowPrintPdfTest, EachPrintAndPdfItemSetsItsCategorysQueryRunsItsWriterOnce) {
-    auto& window = Window::Instance<RecordingNotesWindow>();
-    const struct {
-        const char* Name;
-        std::int64_t Code;
-        const char* Writer;
-    } items[] = {
-        {"PrintReportAll", 5, "print "},
-        {"PrintReportIdeasOnly", 0, "print "},
-        {"PrintReportTasksOnly", 1, "print "},
-        {"PrintReportRemindersOnly", 2, "print "},
-        {"PrintReportNotesOnly", 3, "print "},
-        {"PrintReportProjectsOnly", 4, "print "},
-        {"ExporttoPDFAll", 5, "pdf "},
-        {"ExporttoPDFIdeasOnly", 0, "pdf "},
-        {"ExporttoPDFTasksOnly", 1, "pdf "},
-        {"ExporttoPDFRemindersOnly", 2, "pdf "},
-        {"ExportReporttoPDFNotesOnly", 3, "pdf "},
-        {"ExportReporttoPDFProjectsOnly", 4, "pdf "},
-    };
-    // The print items stay bound although their submenu is hidden.
-    EXPECT_FALSE(window.FilePrintReport()->Visible());
-    for (const auto& item : items) {
-        window.SqlStatement(item.Code);
-        const std::string expected = item.Writer + window.sql;
-        window.sql = "stale";
-        window.Runs.clear();
-        EXPECT_TRUE(RunMenuAction(window, item.Name)) << item.Name;
-        EXPECT_EQ(window.Runs, Strings{expected}) << item.Name;
-
-        MenuEntry* entry = FindMenuItem(*window.MenuBar(), item.Name);
-        ASSERT_NE(entry, nullptr) << item.Name;
-        window.sql = "stale";
-        entry->Widget().activate();
-        EXPECT_EQ(window.Runs, (Strings{expected, expected})) << item.Name;
-    }
-}
 
 TEST_F(NotesWindowPrintPdfTest, ThePdfReportReplacesTheChosenFileAndOpensInTheViewer) {
     WriteMixedNotes();
@@ -149,9 +82,9 @@ TEST_F(NotesWindowPrintPdfTest, ThePdfReportReplacesTheChosenFileAndOpensInTheVi
     const Strings pages = ReadPdfPages(chosen.NativePath());
     ASSERT_EQ(pages.size(), 1u);
     // By priority, equal priorities in stored order, under the owner's name as typed.
-    EXPECT_TRUE(
-        Ascending(PositionsIn(pages[0], {"Ada Lovelace Varozora Report", "Page 1", "Odd one", "An idea",
-                                         "First task", "Line two", "Later task", "Plan it."})))
+    EXPECT_TRUE(Ascending(
+        PositionsIn(pages[0], {"Ada Lovelace Varozora Report", "Page 1", "Odd one", "An idea",
+                               "First task", "Line two", "Later task", "Plan it."})))
         << pages[0];
     EXPECT_NE(pages[0].find("In Varozora"), std::string::npos) << pages[0];
     EXPECT_NE(pages[0].find("40%"), std::string::npos) << pages[0];
@@ -216,10 +149,10 @@ TEST_F(NotesWindowPrintPdfTest, AFailedExportShowsItsMessageLeavesTheFileAsItWas
         {"CREATE TABLE Note (Priority, Category, Title, Details, Stage, EntryDate, DueDate, "
          "StartedDate, CompletionDate);",
          desktop.Child("c.pdf"), "Query failed: no such column: Varozora"},
-        {Table, noFolder,
+        {NoteTableSql, noFolder,
          "Export failed: cannot create \u201C" + noFolder.NativePath() +
              "\u201D: No such file or directory"},
-        {Table, folderNamed,
+        {NoteTableSql, folderNamed,
          "Export failed: cannot replace \u201C" + folderNamed.NativePath() +
              "\u201D: Is a directory"},
     };

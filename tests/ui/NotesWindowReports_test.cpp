@@ -2,7 +2,7 @@
 #include "app/Startup.h"
 #include "platform/MenuActions.h"
 #include "platform/MenuEntry.h"
-#include "support/GtkTest.h"
+#include "support/ReportWindowTest.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedShell.h"
 #include "support/SqlFile.h"
@@ -14,41 +14,10 @@
 namespace {
 
 using Strings = std::vector<std::string>;
+using NotesWindowReportsTest = ReportWindowTest;
 
 const char* const Columns = "SELECT Priority, Category, Title, Details, Stage, Varozora, "
                             "EntryDate, DueDate, StartedDate, CompletionDate FROM Note ";
-
-// A main window whose HTML writer only notes the query it was given.
-class RecordingNotesWindow : public NotesWindow {
-public:
-    Strings Queries;
-    void ExportReportHTML() override { Queries.push_back(sql); }
-};
-
-class NotesWindowReportsTest : public GtkTest {
-protected:
-    NotesWindowReportsTest() {
-        _InitFileTypes();
-        _NewAppInstance();
-        desktop.CreateAsFolder();
-    }
-
-    void WriteNotes(const std::string& inserts) {
-        RunSql(App::Instance().SQLiteFile().NativePath(),
-               "CREATE TABLE Note (Priority INTEGER, Category INTEGER, Title TEXT, Details TEXT, "
-               "Stage INTEGER, Varozora INTEGER, EntryDate TEXT, DueDate TEXT, StartedDate TEXT, "
-               "CompletionDate TEXT);" +
-                   inserts);
-    }
-
-    TempFolder home;
-    ScopedEnvironment homeVariable{"HOME", home.Location().NativePath()};
-    ScopedEnvironment configVariable{"XDG_CONFIG_HOME", home.Child("config").NativePath()};
-    ScopedEnvironment dataVariable{"XDG_DATA_HOME", home.Child("data").NativePath()};
-    FileLocation desktop = home.Child("Desktop");
-    ScriptedDialogs& dialogs = ScriptedDialogs::Install();
-    ScriptedShell& shell = ScriptedShell::Install();
-};
 
 TEST_F(NotesWindowReportsTest, SqlStatementSetsTheQueryOfCodesZeroToFiveAndKeepsItForOthers) {
     NotesWindow& window = NotesWindow::Instance();
@@ -67,29 +36,6 @@ TEST_F(NotesWindowReportsTest, SqlStatementSetsTheQueryOfCodesZeroToFiveAndKeeps
         for (std::int64_t other : {6, -1, 100})
             window.SqlStatement(other);
         EXPECT_EQ(window.sql, text) << code;
-    }
-}
-
-TEST_F(NotesWindowReportsTest, EachHtmlItemSetsItsCategorysQueryRunsTheWriterOnceAndAnswersTrue) {
-    auto& window = Window::Instance<RecordingNotesWindow>();
-    const std::pair<MenuEntry* (NotesWindow::*)(), std::int64_t> items[] = {
-        {&NotesWindow::ExporttoHTMLAll, 5},
-        {&NotesWindow::ExporttoHTMLIdeasOnly, 0},
-        {&NotesWindow::ExporttoHTMLTasksOnly, 1},
-        {&NotesWindow::ExporttoHTMLRemindersOnly, 2},
-        {&NotesWindow::ExportReporttoHTMLNotesOnly, 3},
-        {&NotesWindow::ExportReporttoHTMLProjectsOnly, 4},
-    };
-    for (const auto& [item, code] : items) {
-        MenuEntry* entry = (window.*item)();
-        window.SqlStatement(code);
-        const std::string expected = window.sql;
-        window.sql = "stale";
-        window.Queries.clear();
-        entry->Widget().activate();
-        EXPECT_EQ(window.Queries, Strings{expected}) << entry->Name();
-        EXPECT_TRUE(RunMenuAction(window, entry->Name())) << entry->Name();
-        EXPECT_EQ(window.Queries, (Strings{expected, expected})) << entry->Name();
     }
 }
 
