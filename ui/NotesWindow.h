@@ -181,6 +181,9 @@ protected:
     // refilled unless the edit was cancelled (an empty title).
     void TakeEditorResult(EditNoteWindow& editor);
 
+    // Runs one report command: sets the query of the code, then runs the writer; answers true.
+    bool RunReport(std::int64_t code, void (NotesWindow::*writer)());
+
     // The list's and buttons' event connections, kept so that a handler can be held back
     // while the list is rebuilt.
     sigc::connection notesListDoublePressed_;

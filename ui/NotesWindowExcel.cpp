@@ -6,39 +6,27 @@
 #include "ui/NotesWindow.h"
 
 bool NotesWindow::_ExporttoExcelAll_Action() {
-    SqlStatement(5);
-    ExportReportToExcel();
-    return true;
+    return RunReport(5, &NotesWindow::ExportReportToExcel);
 }
 
 bool NotesWindow::_ExporttoExcelIdeasOnly_Action() {
-    SqlStatement(0);
-    ExportReportToExcel();
-    return true;
+    return RunReport(0, &NotesWindow::ExportReportToExcel);
 }
 
 bool NotesWindow::_ExporttoExcelTasksOnly_Action() {
-    SqlStatement(1);
-    ExportReportToExcel();
-    return true;
+    return RunReport(1, &NotesWindow::ExportReportToExcel);
 }
 
 bool NotesWindow::_ExporttoExcelRemindersOnly_Action() {
-    SqlStatement(2);
-    ExportReportToExcel();
-    return true;
+    return RunReport(2, &NotesWindow::ExportReportToExcel);
 }
 
 bool NotesWindow::_ExportReporttoExcelNotesOnly_Action() {
-    SqlStatement(3);
-    ExportReportToExcel();
-    return true;
+    return RunReport(3, &NotesWindow::ExportReportToExcel);
 }
 
 bool NotesWindow::_ExportReporttoExcelProjectsOnly_Action() {
-    SqlStatement(4);
-    ExportReportToExcel();
-    return true;
+    return RunReport(4, &NotesWindow::ExportReportToExcel);
 }
 
 void NotesWindow::ExportReportToExcel() {

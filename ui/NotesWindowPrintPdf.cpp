@@ -1,8 +1,6 @@
 // The main window's paper reports: the printed report and the PDF export, which lay out the same
 // pages, and their twelve menu commands.
-#include "app/App.h"
 #include "platform/Dialogs.h"
-#include "platform/IoError.h"
 #include "platform/Locations.h"
 #include "platform/OffscreenPicture.h"
 #include "platform/PdfWriter.h"
@@ -24,12 +22,7 @@ const char* const kExportFailed = "Export failed: "; // as the other exports say
 // Connects to the note database and runs the report query; the message to show when either
 // fails.
 std::optional<std::string> OpenReportRows(ReportDataSource& source, const std::string& sql) {
-    std::optional<std::string> error;
-    try {
-        error = source.Connect(App::Instance().SQLiteFile());
-    } catch (const IoError& folderError) {
-        error = ReportDataSource::ConnectErrorPrefix + std::string(folderError.what());
-    }
+    std::optional<std::string> error = source.Connect();
     if (!error)
         error = source.Query(sql);
     return error;
@@ -37,27 +30,53 @@ std::optional<std::string> OpenReportRows(ReportDataSource& source, const std::s
 
 } // namespace
 
-#define BREVANT_REPORT_ACTION(action, code, writer)                                                \
-    bool NotesWindow::action() {                                                                   \
-        SqlStatement(code);                                                                        \
-        writer();                                                                                  \
-        return true;                                                                               \
-    }
+bool NotesWindow::_ExporttoPDFAll_Action() {
+    return RunReport(5, &NotesWindow::ExportReportPDF);
+}
 
-BREVANT_REPORT_ACTION(_ExporttoPDFAll_Action, 5, ExportReportPDF)
-BREVANT_REPORT_ACTION(_ExporttoPDFIdeasOnly_Action, 0, ExportReportPDF)
-BREVANT_REPORT_ACTION(_ExporttoPDFTasksOnly_Action, 1, ExportReportPDF)
-BREVANT_REPORT_ACTION(_ExporttoPDFRemindersOnly_Action, 2, ExportReportPDF)
-BREVANT_REPORT_ACTION(_ExportReporttoPDFNotesOnly_Action, 3, ExportReportPDF)
-BREVANT_REPORT_ACTION(_ExportReporttoPDFProjectsOnly_Action, 4, ExportReportPDF)
-BREVANT_REPORT_ACTION(_PrintReportAll_Action, 5, PrintReports)
-BREVANT_REPORT_ACTION(_PrintReportIdeasOnly_Action, 0, PrintReports)
-BREVANT_REPORT_ACTION(_PrintReportTasksOnly_Action, 1, PrintReports)
-BREVANT_REPORT_ACTION(_PrintReportRemindersOnly_Action, 2, PrintReports)
-BREVANT_REPORT_ACTION(_PrintReportNotesOnly_Action, 3, PrintReports)
-BREVANT_REPORT_ACTION(_PrintReportProjectsOnly_Action, 4, PrintReports)
+bool NotesWindow::_ExporttoPDFIdeasOnly_Action() {
+    return RunReport(0, &NotesWindow::ExportReportPDF);
+}
 
-#undef BREVANT_REPORT_ACTION
+bool NotesWindow::_ExporttoPDFTasksOnly_Action() {
+    return RunReport(1, &NotesWindow::ExportReportPDF);
+}
+
+bool NotesWindow::_ExporttoPDFRemindersOnly_Action() {
+    return RunReport(2, &NotesWindow::ExportReportPDF);
+}
+
+bool NotesWindow::_ExportReporttoPDFNotesOnly_Action() {
+    return RunReport(3, &NotesWindow::ExportReportPDF);
+}
+
+bool NotesWindow::_ExportReporttoPDFProjectsOnly_Action() {
+    return RunReport(4, &NotesWindow::ExportReportPDF);
+}
+
+bool NotesWindow::_PrintReportAll_Action() {
+    return RunReport(5, &NotesWindow::PrintReports);
+}
+
+bool NotesWindow::_PrintReportIdeasOnly_Action() {
+    return RunReport(0, &NotesWindow::PrintReports);
+}
+
+bool NotesWindow::_PrintReportTasksOnly_Action() {
+    return RunReport(1, &NotesWindow::PrintReports);
+}
+
+bool NotesWindow::_PrintReportRemindersOnly_Action() {
+    return RunReport(2, &NotesWindow::PrintReports);
+}
+
+bool NotesWindow::_PrintReportNotesOnly_Action() {
+    return RunReport(3, &NotesWindow::PrintReports);
+}
+
+bool NotesWindow::_PrintReportProjectsOnly_Action() {
+    return RunReport(4, &NotesWindow::PrintReports);
+}
 
 void NotesWindow::PrintReports() {
     ReportDataSource source;

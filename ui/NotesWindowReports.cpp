@@ -1,7 +1,5 @@
 // The main window's report side: the report query by category and the HTML report commands.
-#include "app/App.h"
 #include "platform/Dialogs.h"
-#include "platform/IoError.h"
 #include "platform/Locations.h"
 #include "platform/Shell.h"
 #include "reports/HtmlReport.h"
@@ -33,38 +31,34 @@ const char* const ReportQueries[] = {
 } // namespace
 
 bool NotesWindow::_ExporttoHTMLAll_Action() {
-    SqlStatement(5);
-    ExportReportHTML();
-    return true;
+    return RunReport(5, &NotesWindow::ExportReportHTML);
 }
 
 bool NotesWindow::_ExporttoHTMLIdeasOnly_Action() {
-    SqlStatement(0);
-    ExportReportHTML();
-    return true;
+    return RunReport(0, &NotesWindow::ExportReportHTML);
 }
 
 bool NotesWindow::_ExporttoHTMLTasksOnly_Action() {
-    SqlStatement(1);
-    ExportReportHTML();
-    return true;
+    return RunReport(1, &NotesWindow::ExportReportHTML);
 }
 
 bool NotesWindow::_ExporttoHTMLRemindersOnly_Action() {
-    SqlStatement(2);
-    ExportReportHTML();
-    return true;
+    return RunReport(2, &NotesWindow::ExportReportHTML);
 }
 
 bool NotesWindow::_ExportReporttoHTMLNotesOnly_Action() {
-    SqlStatement(3);
-    ExportReportHTML();
-    return true;
+    return RunReport(3, &NotesWindow::ExportReportHTML);
 }
 
 bool NotesWindow::_ExportReporttoHTMLProjectsOnly_Action() {
-    SqlStatement(4);
-    ExportReportHTML();
+    return RunReport(4, &NotesWindow::ExportReportHTML);
+}
+
+// Every report command: the notes of its code, then its writer; the command counts as handled
+// whatever the writer's outcome (done, cancelled or ended with a message).
+bool NotesWindow::RunReport(std::int64_t code, void (NotesWindow::*writer)()) {
+    SqlStatement(code);
+    (this->*writer)();
     return true;
 }
 
@@ -80,12 +74,7 @@ void NotesWindow::ExportReportHTML() {
         return;
 
     ReportDataSource source;
-    std::optional<std::string> error;
-    try {
-        error = source.Connect(App::Instance().SQLiteFile());
-    } catch (const IoError& folderError) {
-        error = ReportDataSource::ConnectErrorPrefix + std::string(folderError.what());
-    }
+    std::optional<std::string> error = source.Connect();
     if (!error)
         error = source.Query(sql);
     if (!error)
