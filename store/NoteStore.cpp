@@ -68,10 +68,9 @@ public:
             const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
             if (fd >= 0) {
                 path_ = name;
-                // The user's own choice of access to the old file carries over to the new one.
                 struct stat old;
                 if (::stat(file.NativePath().c_str(), &old) == 0)
-                    ::fchmod(fd, old.st_mode & 07777);
+                    oldMode_ = old.st_mode & 07777;
                 ::close(fd);
                 return;
             }
@@ -91,8 +90,16 @@ public:
     const std::string& Path() const { return path_; }
     void Keep() { path_.clear(); }
 
+    // The user's own choice of access to the old file carries over to the new one. Only once
+    // the new file is written: a read-only old file must not make the new one unwritable.
+    void TakeOverOldAccess() const {
+        if (oldMode_)
+            ::chmod(path_.c_str(), *oldMode_);
+    }
+
 private:
     std::string path_;
+    std::optional<mode_t> oldMode_;
 };
 
 void SyncFile(const std::string& path, const std::string& what, bool folder) {
@@ -216,6 +223,7 @@ std::optional<std::string> NoteStore::Rewrite(const FileLocation& file, const No
     } catch (const DatabaseError& error) {
         return prefix + std::string(error.what());
     }
+    temporary->TakeOverOldAccess();
 
     try {
         SyncFile(temporary->Path(), "cannot write " + Quoted(temporary->Path()), false);

@@ -246,6 +246,25 @@ TEST_F(NoteStoreTest, RewriteInAReadOnlyFolderKeepsTheOldFile) {
     EXPECT_EQ(FolderEntries(temp.Location()), std::vector<std::string>{"Notes.sqlite"});
 }
 
+TEST_F(NoteStoreTest, ReadOnlyFileInAWritableFolderIsReplacedAndStaysReadOnly) {
+    ThreeOldNotes();
+    ::chmod(temp.Location().NativePath().c_str(), 0777);
+    ::chmod(file.NativePath().c_str(), 0444);
+    NoteList changed;
+    changed.Append(MakeNote("new"));
+
+    const auto message = AsOrdinaryUser([&] { return NoteStore::Rewrite(file, changed); });
+    if (!message)
+        GTEST_SKIP() << "running as root with no unprivileged user to drop to";
+
+    EXPECT_EQ(*message, "no message");
+    EXPECT_EQ(StoredTitles(), std::vector<std::string>{"new"});
+    struct stat info;
+    ASSERT_EQ(::stat(file.NativePath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0444u);
+    EXPECT_EQ(FolderEntries(temp.Location()), std::vector<std::string>{"Notes.sqlite"});
+}
+
 TEST_F(NoteStoreTest, UnreadableFileCannotBeOpened) {
     ThreeOldNotes();
     ::chmod(temp.Location().NativePath().c_str(), 0755);
