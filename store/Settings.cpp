@@ -1,9 +1,9 @@
 #include "store/Settings.h"
 
 #include "platform/IoError.h"
+#include "platform/ReplacingTextWriter.h"
 #include "platform/Text.h"
 #include "platform/TextReader.h"
-#include "platform/TextWriter.h"
 #include "store/DataFolder.h"
 
 namespace {
@@ -45,9 +45,11 @@ std::optional<std::string> Settings::Write(const std::string& name) {
 
 std::optional<std::string> Settings::Write(const FileLocation& file, const std::string& name) {
     try {
-        TextWriter writer = OpenTextWriter(file);
+        // The old file stays whole until the new one is complete: a write that fails (a full
+        // disk) must not leave an empty file and so lose the name.
+        ReplacingTextWriter writer(file);
         writer.WriteLine(TrimText(name));
-        writer.Close();
+        writer.Commit();
         return std::nullopt;
     } catch (const IoError& error) {
         return Report("Error saving notes: ", error);

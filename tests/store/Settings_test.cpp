@@ -2,7 +2,12 @@
 #include "store/Settings.h"
 #include "support/TempFolder.h"
 
+#include <csignal>
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -61,8 +66,41 @@ TEST_F(SettingsTest, FailuresGiveMessageAndNumber) {
 
     const auto written = Settings::Write(file, "Ann");
     ASSERT_TRUE(written);
-    EXPECT_EQ(written->rfind("Error saving notes: cannot create ", 0), 0u) << *written;
+    EXPECT_EQ(written->rfind("Error saving notes: cannot replace ", 0), 0u) << *written;
     EXPECT_NE(written->find(": Is a directory (21)"), std::string::npos) << *written;
+}
+
+TEST_F(SettingsTest, FailedWriteKeepsTheOldFile) {
+    WriteFileBytes(file, "Ann\n");
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // No file may grow at all, as on a full disk.
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const std::string message = Settings::Write(file, "Bob").value_or("no message");
+        [[maybe_unused]] auto written = ::write(pipeEnds[1], message.data(), message.size());
+        ::_exit(0);
+    }
+    ::close(pipeEnds[1]);
+    std::string message;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        message.append(buffer, static_cast<std::size_t>(got));
+    ::close(pipeEnds[0]);
+    ::waitpid(child, nullptr, 0);
+
+    EXPECT_EQ(message.rfind("Error saving notes: cannot write ", 0), 0u) << message;
+    EXPECT_NE(message.find("(27)"), std::string::npos) << message;
+    EXPECT_EQ(ReadFileBytes(file), "Ann\n");
+    int entries = 0;
+    DIR* folder = ::opendir(temp.Location().NativePath().c_str());
+    while (const dirent* entry = ::readdir(folder))
+        entries += std::string(entry->d_name) != "." && std::string(entry->d_name) != "..";
+    ::closedir(folder);
+    EXPECT_EQ(entries, 1) << "no temporary file is left";
 }
 
 TEST_F(SettingsTest, DataFolderThatCannotBeMade) {
