@@ -56,6 +56,10 @@ void DatabaseFileCopy::ReplaceWithCopy(const FileLocation& source, const FileLoc
             temporary = TemporaryBeside(target);
         }
     }
+    // A file that is replaced keeps the access the user gave it (a private backup stays private).
+    struct stat old;
+    if (::stat(target.NativePath().c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        ::chmod(temporary.NativePath().c_str(), old.st_mode & 07777);
     RemoveSideFiles(target);
     if (::rename(temporary.NativePath().c_str(), target.NativePath().c_str()) != 0) {
         IoError error = IoError::FromErrno("cannot replace " + Quoted(target.NativePath()));

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -49,11 +50,17 @@ protected:
 TEST_F(DatabaseFileCopyTest, ReplacesOrCreatesTheTargetAndLeavesNothingElse) {
     Write(At("source"), std::string(200000, 'x') + "end");
     for (const bool targetExists : {false, true}) {
-        if (targetExists)
+        if (targetExists) {
             Write(At("target"), "old and longer than nothing");
+            ::chmod(At("target").NativePath().c_str(), 0600);
+        }
         DatabaseFileCopy::ReplaceWithCopy(At("source"), At("target"));
         EXPECT_EQ(Read(At("target")), Read(At("source")));
         EXPECT_EQ(Entries(), (std::vector<std::string>{"source", "target"}));
+        struct stat info;
+        ASSERT_EQ(::stat(At("target").NativePath().c_str(), &info), 0);
+        if (targetExists)
+            EXPECT_EQ(info.st_mode & 0777, 0600u) << "a replaced file keeps its access";
     }
 }
 
