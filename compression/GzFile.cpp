@@ -224,6 +224,8 @@ int32_t rewind_reader(gz_stream* s) {
     s->stream.next_in = s->in_buf;
     s->crc = crc32(0L, Z_NULL, 0);
     if (s->data_start == 0) {
+        // Plain input has no inflate state to reset, but its position starts again as well.
+        s->stream.total_in = s->stream.total_out = 0;
         (void)s->seek_fn(s, 0);
         return 0;
     }
@@ -517,6 +519,8 @@ int32_t ezseek(gz_stream* s, int32_t offset, int origin) {
         if (s->seek_fn(s, target) < 0)
             return -1;
         s->stream.total_in = s->stream.total_out = static_cast<uLong>(target);
+        // Data may follow the new position again, even after the source had ended.
+        s->at_end = 0;
         return static_cast<int32_t>(target);
     }
 

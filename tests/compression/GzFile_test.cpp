@@ -215,6 +215,12 @@ TEST_F(GzFileTest, InputWithoutGzipHeaderIsPassedThroughUnchanged) {
     EXPECT_EQ(HostCall<HeldText>(zr.Get(), decl::Read, 6).Str(), "plain ");
     EXPECT_EQ(HostGet<int64_t>(zr.Get(), "Position"), 6);
     EXPECT_EQ(ReadAll(zr.Get()), "text on a file");
+    // Seeking back after the end finds the data again, and EOF says so.
+    EXPECT_TRUE(HostCall<bool>(zr.Get(), decl::EOF_));
+    HostCall(zr.Get(), decl::Seek, 6, false);
+    EXPECT_EQ(LastError(zr.Get()), 6);
+    EXPECT_FALSE(HostCall<bool>(zr.Get(), decl::EOF_));
+    EXPECT_EQ(ReadAll(zr.Get()), "text on a file");
 }
 
 TEST_F(GzFileTest, AskingThePositionOfPlainInputFromAnObjectKeepsItsData) {

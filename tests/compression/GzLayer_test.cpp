@@ -75,6 +75,22 @@ TEST_F(GzLayerTest, SeekFromTheEndIsNeverSupported) {
     EXPECT_EQ(ezclose(s, nullptr, nullptr, nullptr), 0);
 }
 
+TEST_F(GzLayerTest, RewindingPlainInputStartsItsPositionAgain) {
+    FILE* f = fopen(path_.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fputs("0123456789", f);
+    fclose(f);
+    gz_stream* s = OpenRead();
+    char buf[4] = {};
+    EXPECT_EQ(ezread(s, buf, 4), 4);
+    EXPECT_EQ(gzrewind(s), 0);
+    EXPECT_EQ(eztell(s), 0);
+    EXPECT_EQ(ezread(s, buf, 3), 3);
+    EXPECT_EQ(std::string(buf, 3), "012");
+    EXPECT_EQ(eztell(s), 3);
+    EXPECT_EQ(ezclose(s, nullptr, nullptr, nullptr), 0);
+}
+
 TEST_F(GzLayerTest, CharacterLineAndFormattedHelpers) {
     gz_stream* w = ez_open(path_.c_str(), "wb9", nullptr, nullptr, nullptr, true);
     ASSERT_NE(w, nullptr);
