@@ -46,7 +46,8 @@ int32_t FileReadInterface(gz_stream* s, uint8_t* dest, uint32_t* count) {
         memcpy(dest, bytes, length);
     gzhost::ReleaseString(text);
     *count = static_cast<uint32_t>(length);
-    s->reader_count += static_cast<int32_t>(length);
+    // The count is a 32-bit position that wraps like the layer's other totals.
+    s->reader_count = static_cast<int32_t>(static_cast<uint32_t>(s->reader_count) + length);
     return error;
 }
 

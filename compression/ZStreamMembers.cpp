@@ -179,7 +179,7 @@ int64_t ZStreamCompressedBytesProcessedGet(HostObject self) {
     const gz_stream* gz = d->gz;
     uint32_t buffered = gz->mode == 'r' ? gz->stream.avail_in : 0;
     if (gz->reader)
-        return static_cast<uint32_t>(gz->reader_count - static_cast<int32_t>(buffered));
+        return static_cast<uint32_t>(gz->reader_count) - buffered;
     return gz->file ? ftello(gz->file) - buffered : 0;
 }
 
