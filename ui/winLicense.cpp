@@ -8,10 +8,11 @@
 
 namespace {
 
-// Consolas where it is installed, the desktop's monospace font elsewhere.
+// Consolas where it is installed, the desktop's monospace font elsewhere; sized like every
+// other design font, a point to a pixel, so the caption fits the button's 24 pixels.
 void SetConsolasBold15(Gtk::Widget& widget) {
     auto css = Gtk::CssProvider::create();
-    css->load_from_data("* { font-family: Consolas, monospace; font-size: 15pt; "
+    css->load_from_data("* { font-family: Consolas, monospace; font-size: 15px; "
                         "font-weight: bold; }");
     widget.get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
     if (Gtk::Widget* child = static_cast<Gtk::Bin&>(widget).get_child())

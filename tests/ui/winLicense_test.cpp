@@ -1,3 +1,4 @@
+#include "platform/Style.h"
 #include "platform/Text.h"
 #include "support/GtkTest.h"
 #include "ui/winAbout.h"
@@ -78,4 +79,15 @@ TEST_F(WinLicenseTest, TheTextGrowsWithTheWindowAndOkKeepsToTheCorner) {
     EXPECT_EQ(ok.get_x(), 605);
     EXPECT_EQ(ok.get_y(), 643);
     EXPECT_EQ(ok.get_width(), 84);
+}
+
+TEST_F(WinLicenseTest, OkCaptionIsConsolasBold15AtAPointToAPixelLikeEveryDesignFont) {
+    winLicense& licence = winLicense::Instance();
+    const Pango::FontDescription font =
+        licence.btnOK().get_child()->get_style_context()->get_font();
+    Gtk::Label designed("OK");
+    Style::SetFont(designed, 15, true);
+    EXPECT_NE(font.get_family().raw().find("Consolas"), std::string::npos) << font.get_family();
+    EXPECT_EQ(font.get_weight(), Pango::WEIGHT_BOLD);
+    EXPECT_EQ(font.get_size(), designed.get_style_context()->get_font().get_size());
 }
