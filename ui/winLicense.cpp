@@ -103,6 +103,7 @@ void winLicense::_CreateControls0() {
     Style::SetTextColour(text.View(), {0, 0, 0});
     Style::SetBackgroundColour(text.View(), {255, 255, 255});
     text.set_shadow_type(Gtk::SHADOW_IN);
+    text.SetSpellChecking(true);
 
     auto& ok =
         AddControl<Gtk::Button>("btnOK", {505, 543, 84, 24}, AnchorRight | AnchorBottom, "OK");

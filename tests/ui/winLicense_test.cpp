@@ -59,6 +59,7 @@ TEST_F(WinLicenseTest, OpensShowingTheTextAndOkClosesItSoTheNextOpeningStartsAfr
     EXPECT_TRUE(first.get_resizable());
     EXPECT_FALSE(first.get_deletable());
     EXPECT_EQ(first.txtLicense().Text(), winLicense::AgreementText());
+    EXPECT_TRUE(first.txtLicense().SpellChecking());
 
     first.txtLicense().SetText("typed over");
     first.btnOK().clicked();
