@@ -37,6 +37,12 @@ std::optional<std::string> ReportDataSource::Connect(const FileLocation& file) {
     return std::nullopt;
 }
 
+std::optional<std::string> ReportDataSource::Open(const std::string& sql) {
+    if (auto error = Connect())
+        return error;
+    return Query(sql);
+}
+
 std::optional<std::string> ReportDataSource::Query(const std::string& sql) {
     if (!db_)
         throw std::logic_error("A report query needs a connection first");

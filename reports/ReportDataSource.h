@@ -16,8 +16,7 @@ class Statement;
 //
 // Usage:
 //     ReportDataSource source;
-//     if (auto error = source.Connect()) { ShowMessage(*error); return; }
-//     if (auto error = source.Query(sql)) { ShowMessage(*error); return; }
+//     if (auto error = source.Open(sql)) { ShowMessage(*error); return; }
 //     ...make the file or the pages...
 //     if (auto error = source.EachRow([&](const ReportRow& row) { draw(row); }))
 //     ShowMessage(*error);
@@ -36,6 +35,9 @@ public:
     // Connects to the program's note database, "Notes.sqlite" in the DataFolder.
     std::optional<std::string> Connect();
     std::optional<std::string> Connect(const FileLocation& file);
+
+    // Connect() and then Query(sql): the message of the first step that failed.
+    std::optional<std::string> Open(const std::string& sql);
 
     // Runs the SELECT (no parameters) and stands on its first row. The query must give the ten
     // columns of a ReportRow by their names; one missing fails the query. Needs a connection.

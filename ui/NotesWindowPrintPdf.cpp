@@ -19,15 +19,6 @@ namespace {
 const char* const kPrintingFailed = "Printing failed: ";
 const char* const kExportFailed = "Export failed: "; // as the other exports say it
 
-// Connects to the note database and runs the report query; the message to show when either
-// fails.
-std::optional<std::string> OpenReportRows(ReportDataSource& source, const std::string& sql) {
-    std::optional<std::string> error = source.Connect();
-    if (!error)
-        error = source.Query(sql);
-    return error;
-}
-
 } // namespace
 
 bool NotesWindow::_ExporttoPDFAll_Action() {
@@ -80,7 +71,7 @@ bool NotesWindow::_PrintReportProjectsOnly_Action() {
 
 void NotesWindow::PrintReports() {
     ReportDataSource source;
-    if (auto error = OpenReportRows(source, sql)) {
+    if (auto error = source.Open(sql)) {
         ShowMessage(*error);
         return;
     }
@@ -108,7 +99,7 @@ void NotesWindow::ExportReportPDF() {
     if (!file)
         return;
     ReportDataSource source;
-    if (auto error = OpenReportRows(source, sql)) {
+    if (auto error = source.Open(sql)) {
         ShowMessage(*error);
         return;
     }

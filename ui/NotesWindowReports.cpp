@@ -74,9 +74,7 @@ void NotesWindow::ExportReportHTML() {
         return;
 
     ReportDataSource source;
-    std::optional<std::string> error = source.Connect();
-    if (!error)
-        error = source.Query(sql);
+    std::optional<std::string> error = source.Open(sql);
     if (!error)
         error = HtmlReport::Write(*file, txtName().get_text(), source);
     if (error) {
