@@ -56,8 +56,17 @@ void DrawingSurface::StrokeLine(double x1, double y1, double x2, double y2) {
 Glib::RefPtr<Pango::Layout> DrawingSurface::MakeLayout(const std::string& text, double wrapWidth) {
     auto layout = Pango::Layout::create(context_);
     Pango::FontDescription font = SystemFont();
-    if (!fontName_.empty())
-        font.set_family(fontName_);
+    if (!fontName_.empty()) {
+        // A named font is that font alone: the desktop font's slant or width must not reach a
+        // printed or PDF page. Only its size stays, for a surface that names no size.
+        Pango::FontDescription named;
+        named.set_family(fontName_);
+        if (font.get_size_is_absolute())
+            named.set_absolute_size(font.get_size());
+        else
+            named.set_size(font.get_size());
+        font = named;
+    }
     if (fontSize_ > 0)
         font.set_absolute_size(fontSize_ * Pango::SCALE);
     font.set_weight(bold_ ? Pango::WEIGHT_BOLD : Pango::WEIGHT_NORMAL);

@@ -1,11 +1,13 @@
 #include "platform/IoError.h"
 #include "platform/PdfWriter.h"
+#include "support/GtkTest.h"
 #include "support/PdfReader.h"
 #include "support/TempFolder.h"
 
 #include <algorithm>
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 namespace {
 
@@ -86,6 +88,19 @@ TEST(PdfWriterTest, ADocumentThatIsNeverSavedLeavesNoFile) {
         DrawPages(document, {"draft"});
     }
     EXPECT_TRUE(FolderEntries(folder.Location()).empty());
+}
+
+class PdfWriterOnDesktopTest : public GtkTest {};
+
+TEST_F(PdfWriterOnDesktopTest, PagesKeepTheDocumentFontWhateverTheDesktopsFont) {
+    std::vector<double> widths;
+    for (const char* desktopFont : {"Sans 10", "Sans Condensed Italic 13", "Serif Bold 8"}) {
+        g_object_set(gtk_settings_get_default(), "gtk-font-name", desktopFont, nullptr);
+        PdfWriter document;
+        widths.push_back(document.PageSurface().MeasureWidth(std::string(20, 'W')));
+    }
+    EXPECT_GT(widths[0], 0);
+    EXPECT_EQ(widths, std::vector<double>(3, widths[0]));
 }
 
 } // namespace
