@@ -100,9 +100,11 @@ void check_header(gz_stream* s) {
         int c = get_byte(s);
         if (c != kMagic[len]) {
             // Only a source that has not yet delivered a member can be plain data; bytes after
-            // a member's trailer are never passed through.
+            // a member's trailer are never passed through, so the data end there for EOF too.
             if (c != kNone && s->status == Z_OK)
                 s->pass_through = 1;
+            else if (c != kNone)
+                s->at_end = 1;
             if (c != kNone)
                 unget_byte(s, static_cast<uint8_t>(c));
             if (len != 0)

@@ -257,10 +257,12 @@ TEST_F(GzFileTest, BytesAfterAMemberThatAreNoHeaderEndTheData) {
     EXPECT_TRUE(ReadAll(zr.Get(), 3000) == text);
     EXPECT_EQ(LastError(zr.Get()), 0);
     EXPECT_EQ(HostCall<HeldText>(zr.Get(), decl::Read, 10).Str(), "");
+    EXPECT_TRUE(HostCall<bool>(zr.Get(), decl::EOF_));
     // The member can still be read again from its start.
     HostCall(zr.Get(), decl::Seek, 0, false);
     EXPECT_EQ(LastError(zr.Get()), 0);
     EXPECT_EQ(HostCall<HeldText>(zr.Get(), decl::Read, 20).Str(), text.substr(0, 20));
+    EXPECT_FALSE(HostCall<bool>(zr.Get(), decl::EOF_));
 }
 
 TEST_F(GzFileTest, EmptySourceStartsAtTheEnd) {
