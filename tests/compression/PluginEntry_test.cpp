@@ -1,6 +1,8 @@
 #include "TessalyFixture.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -70,6 +72,59 @@ TEST_F(RegistrationTest, RegistersTheThreeClassesInOrderWithTheirDescriptions) {
     const HostClassRecord* writer = Host().ClassByName("ZStreamWriter");
     for (const HostProperty& p : writer->properties)
         EXPECT_EQ(p.setter != nullptr, p.name == "Buffer") << p.name;
+}
+
+TEST_F(RegistrationTest, MemberTablesListEveryMemberInOrder) {
+    LoadTessaly();
+    struct Tables {
+        const char* name;
+        std::vector<std::string> methods, properties, shared;
+    };
+    const Tables expected[] = {
+        {"ZStream",
+         {"Constructor(f: FileLocation, write: Boolean)",
+          "Constructor(write: Boolean, writer: IStreamWriter, reader: IStreamReader)",
+          "Write(data: Text)", "Read(count: Integer) -> Text", "Close()",
+          "Seek(offset: Integer, relative: Boolean)", "LastError() -> Integer", "EOF() -> Boolean"},
+         {"ErrorValue: Integer", "Position: Integer"},
+         {"GetZipEngineHandle() -> ZipEngineHandle", "PluginVersion() -> Single"}},
+        {"ZStreamReader",
+         {"Constructor(src: FileLocation)", "Constructor(reader: IBinaryStreamReader)",
+          "Constructor(src: FileLocation, buffer: MemoryBlock)",
+          "Constructor(reader: IBinaryStreamReader, buffer: MemoryBlock)",
+          "Read(count: Integer) -> Text", "Close()", "Seek(offset: Integer, relative: Boolean)",
+          "LastError() -> Integer", "EOF() -> Boolean", "ReadBlock() -> Integer",
+          "Bind(writer: IBlockWriter)", "ProcessBoundBlock()"},
+         {"Position: Integer", "Buffer: MemoryBlock", "CompressedBytesRead: Integer",
+          "CompressedBytesProcessed: Integer"},
+         {"PluginVersion() -> Single"}},
+        {"ZStreamWriter",
+         {"Constructor(dst: FileLocation)", "Constructor(writer: IBinaryStreamWriter)",
+          "Constructor(dst: FileLocation, buffer: MemoryBlock)",
+          "Constructor(writer: IBinaryStreamWriter, buffer: MemoryBlock)",
+          "Constructor(writer: ByteStream, includeGZHeader: Boolean)", "Write(data: Text)",
+          "Close()", "Seek(offset: Integer, relative: Boolean)", "LastError() -> Integer",
+          "WriteBlock(count: Integer)"},
+         {"Position: Integer", "Buffer: MemoryBlock", "CRC: UInt32", "CompressedSize: Integer",
+          "UncompressedSize: Integer"},
+         {"PluginVersion() -> Single"}},
+    };
+    auto declarations = [](const PluginMethodEntry* entries, uint64_t count) {
+        std::vector<std::string> texts;
+        for (uint64_t i = 0; i < count; i++)
+            texts.emplace_back(entries[i].declaration);
+        return texts;
+    };
+    for (const Tables& t : expected) {
+        SCOPED_TRACE(t.name);
+        const PluginClassDescription* d = Host().ClassByName(t.name)->description;
+        EXPECT_EQ(declarations(d->methods, d->methodCount), t.methods);
+        EXPECT_EQ(declarations(d->sharedMethods, d->sharedMethodCount), t.shared);
+        std::vector<std::string> properties;
+        for (uint64_t i = 0; i < d->propertyCount; i++)
+            properties.push_back(std::string(d->properties[i].name) + ": " + d->properties[i].type);
+        EXPECT_EQ(properties, t.properties);
+    }
 }
 
 TEST_F(RegistrationTest, StatesRevision13FirstThenAsksVersionAndTheCoreServices) {
