@@ -123,6 +123,13 @@ TEST_F(ZStreamTest, ReadEdgeCases) {
     EXPECT_EQ(LastError(zw.Get()), 3);
     HostCall(zw.Get(), decl::Seek, 0, true);
     EXPECT_EQ(LastError(zw.Get()), 0);
+    // Reading a stream opened for writing gives nothing and the stream's own status.
+    HeldObject zs =
+        HostNew("ZStream", decl::StreamOnObjects, true, NewHostWriterInto(sink), nullptr);
+    HostCall(zs.Get(), decl::Seek, 7, false);
+    EXPECT_EQ(LastError(zs.Get()), 7);
+    EXPECT_EQ(HostCall<HeldText>(zs.Get(), decl::Read, 5).Str(), "");
+    EXPECT_EQ(LastError(zs.Get()), 0);
 }
 
 TEST_F(ZStreamTest, AfterCloseTheMembersDoNothing) {
