@@ -59,8 +59,9 @@ TEST_F(DatabaseFileCopyTest, ReplacesOrCreatesTheTargetAndLeavesNothingElse) {
         EXPECT_EQ(Entries(), (std::vector<std::string>{"source", "target"}));
         struct stat info;
         ASSERT_EQ(::stat(At("target").NativePath().c_str(), &info), 0);
-        if (targetExists)
+        if (targetExists) {
             EXPECT_EQ(info.st_mode & 0777, 0600u) << "a replaced file keeps its access";
+        }
     }
 }
 
