@@ -14,20 +14,6 @@ namespace {
 constexpr double kMinimumHostVersion = 5.5;
 constexpr uint64_t kInstanceDataSize = sizeof(ZStreamData);
 
-template <typename Fn> HostFunction Fn_(Fn fn) {
-    return reinterpret_cast<HostFunction>(fn);
-}
-
-PluginMethodEntry Method(HostFunction fn, const char* declaration) {
-    return PluginMethodEntry{fn, nullptr, declaration, PLUGIN_MEMBER_FLAG_CONSOLE_SAFE, {}};
-}
-
-PluginPropertyEntry Property(const char* name, const char* type, HostFunction getter,
-                             HostFunction setter = nullptr) {
-    return PluginPropertyEntry{nullptr, name,   type,   PLUGIN_MEMBER_FLAG_CONSOLE_SAFE,
-                               0,       getter, setter, {}};
-}
-
 // Declarations of the members the classes share.
 const char* const kWrite = "Write(data: Text)";
 const char* const kRead = "Read(count: Integer) -> Text";
@@ -37,80 +23,89 @@ const char* const kLastError = "LastError() -> Integer";
 const char* const kEOF = "EOF() -> Boolean";
 
 const PluginMethodEntry zstreamMethods[] = {
-    Method(Fn_(ZStreamConstructor2), "Constructor(f: FileLocation, write: Boolean)"),
-    Method(Fn_(ZStreamConstructor3),
-           "Constructor(write: Boolean, writer: IStreamWriter, reader: IStreamReader)"),
-    Method(Fn_(ZStreamWrite), kWrite),
-    Method(Fn_(ZStreamRead), kRead),
-    Method(Fn_(ZStreamClose), kClose),
-    Method(Fn_(ZStreamSeek), kSeek),
-    Method(Fn_(ZStreamLastError), kLastError),
-    Method(Fn_(ZStreamEOF), kEOF),
+    PluginMethod(PluginFunction(ZStreamConstructor2),
+                 "Constructor(f: FileLocation, write: Boolean)"),
+    PluginMethod(PluginFunction(ZStreamConstructor3),
+                 "Constructor(write: Boolean, writer: IStreamWriter, reader: IStreamReader)"),
+    PluginMethod(PluginFunction(ZStreamWrite), kWrite),
+    PluginMethod(PluginFunction(ZStreamRead), kRead),
+    PluginMethod(PluginFunction(ZStreamClose), kClose),
+    PluginMethod(PluginFunction(ZStreamSeek), kSeek),
+    PluginMethod(PluginFunction(ZStreamLastError), kLastError),
+    PluginMethod(PluginFunction(ZStreamEOF), kEOF),
 };
 
 const PluginPropertyEntry zstreamProperties[] = {
-    Property("ErrorValue", PLUGIN_TYPE_INTEGER, Fn_(ZStreamErrorValueGet)),
-    Property("Position", PLUGIN_TYPE_INTEGER, Fn_(ZStreamPositionGet)),
+    PluginProperty("ErrorValue", PLUGIN_TYPE_INTEGER, PluginFunction(ZStreamErrorValueGet)),
+    PluginProperty("Position", PLUGIN_TYPE_INTEGER, PluginFunction(ZStreamPositionGet)),
 };
 
 const PluginMethodEntry zstreamShared[] = {
-    Method(Fn_(ZStreamGetZipEngineHandle), PLUGIN_DECL_GET_ZIP_ENGINE_HANDLE),
-    Method(Fn_(GetPlenwickVersion), PLUGIN_DECL_PLUGIN_VERSION),
+    PluginMethod(PluginFunction(ZStreamGetZipEngineHandle), PLUGIN_DECL_GET_ZIP_ENGINE_HANDLE),
+    PluginMethod(PluginFunction(GetPlenwickVersion), PLUGIN_DECL_PLUGIN_VERSION),
 };
 
 const PluginMethodEntry readerMethods[] = {
-    Method(Fn_(ZStreamReaderConstructor1), "Constructor(src: FileLocation)"),
-    Method(Fn_(ZStreamReaderConstructor2), "Constructor(reader: IBinaryStreamReader)"),
-    Method(Fn_(ZStreamReaderConstructor3), "Constructor(src: FileLocation, buffer: MemoryBlock)"),
-    Method(Fn_(ZStreamReaderConstructor4),
-           "Constructor(reader: IBinaryStreamReader, buffer: MemoryBlock)"),
-    Method(Fn_(ZStreamRead), kRead),
-    Method(Fn_(ZStreamClose), kClose),
-    Method(Fn_(ZStreamSeek), kSeek),
-    Method(Fn_(ZStreamLastError), kLastError),
-    Method(Fn_(ZStreamEOF), kEOF),
-    Method(Fn_(ZStreamReadBlock), "ReadBlock() -> Integer"),
-    Method(Fn_(ZStreamBind), "Bind(writer: IBlockWriter)"),
-    Method(Fn_(ZStreamProcessBoundBlock), "ProcessBoundBlock()"),
+    PluginMethod(PluginFunction(ZStreamReaderConstructor1), "Constructor(src: FileLocation)"),
+    PluginMethod(PluginFunction(ZStreamReaderConstructor2),
+                 "Constructor(reader: IBinaryStreamReader)"),
+    PluginMethod(PluginFunction(ZStreamReaderConstructor3),
+                 "Constructor(src: FileLocation, buffer: MemoryBlock)"),
+    PluginMethod(PluginFunction(ZStreamReaderConstructor4),
+                 "Constructor(reader: IBinaryStreamReader, buffer: MemoryBlock)"),
+    PluginMethod(PluginFunction(ZStreamRead), kRead),
+    PluginMethod(PluginFunction(ZStreamClose), kClose),
+    PluginMethod(PluginFunction(ZStreamSeek), kSeek),
+    PluginMethod(PluginFunction(ZStreamLastError), kLastError),
+    PluginMethod(PluginFunction(ZStreamEOF), kEOF),
+    PluginMethod(PluginFunction(ZStreamReadBlock), "ReadBlock() -> Integer"),
+    PluginMethod(PluginFunction(ZStreamBind), "Bind(writer: IBlockWriter)"),
+    PluginMethod(PluginFunction(ZStreamProcessBoundBlock), "ProcessBoundBlock()"),
 };
 
 const PluginPropertyEntry readerProperties[] = {
-    Property("Position", PLUGIN_TYPE_INTEGER, Fn_(ZStreamPositionGet)),
-    Property("Buffer", PLUGIN_TYPE_MEMORY_BLOCK, Fn_(ZStreamBufferGet), Fn_(ZStreamBufferSet)),
-    Property("CompressedBytesRead", PLUGIN_TYPE_INTEGER, Fn_(ZStreamCompressedBytesReadGet)),
-    Property("CompressedBytesProcessed", PLUGIN_TYPE_INTEGER,
-             Fn_(ZStreamCompressedBytesProcessedGet)),
+    PluginProperty("Position", PLUGIN_TYPE_INTEGER, PluginFunction(ZStreamPositionGet)),
+    PluginProperty("Buffer", PLUGIN_TYPE_MEMORY_BLOCK, PluginFunction(ZStreamBufferGet),
+                   PluginFunction(ZStreamBufferSet)),
+    PluginProperty("CompressedBytesRead", PLUGIN_TYPE_INTEGER,
+                   PluginFunction(ZStreamCompressedBytesReadGet)),
+    PluginProperty("CompressedBytesProcessed", PLUGIN_TYPE_INTEGER,
+                   PluginFunction(ZStreamCompressedBytesProcessedGet)),
 };
 
 const PluginMethodEntry readerShared[] = {
-    Method(Fn_(GetPlenwickVersion), PLUGIN_DECL_PLUGIN_VERSION),
+    PluginMethod(PluginFunction(GetPlenwickVersion), PLUGIN_DECL_PLUGIN_VERSION),
 };
 
 const PluginMethodEntry writerMethods[] = {
-    Method(Fn_(ZStreamWriterConstructor1), "Constructor(dst: FileLocation)"),
-    Method(Fn_(ZStreamWriterConstructor2), "Constructor(writer: IBinaryStreamWriter)"),
-    Method(Fn_(ZStreamWriterConstructor3), "Constructor(dst: FileLocation, buffer: MemoryBlock)"),
-    Method(Fn_(ZStreamWriterConstructor4),
-           "Constructor(writer: IBinaryStreamWriter, buffer: MemoryBlock)"),
-    Method(Fn_(ZStreamWriterConstructor5),
-           "Constructor(writer: ByteStream, includeGZHeader: Boolean)"),
-    Method(Fn_(ZStreamWrite), kWrite),
-    Method(Fn_(ZStreamClose), kClose),
-    Method(Fn_(ZStreamSeek), kSeek),
-    Method(Fn_(ZStreamLastError), kLastError),
-    Method(Fn_(ZStreamWriteBlock), "WriteBlock(count: Integer)"),
+    PluginMethod(PluginFunction(ZStreamWriterConstructor1), "Constructor(dst: FileLocation)"),
+    PluginMethod(PluginFunction(ZStreamWriterConstructor2),
+                 "Constructor(writer: IBinaryStreamWriter)"),
+    PluginMethod(PluginFunction(ZStreamWriterConstructor3),
+                 "Constructor(dst: FileLocation, buffer: MemoryBlock)"),
+    PluginMethod(PluginFunction(ZStreamWriterConstructor4),
+                 "Constructor(writer: IBinaryStreamWriter, buffer: MemoryBlock)"),
+    PluginMethod(PluginFunction(ZStreamWriterConstructor5),
+                 "Constructor(writer: ByteStream, includeGZHeader: Boolean)"),
+    PluginMethod(PluginFunction(ZStreamWrite), kWrite),
+    PluginMethod(PluginFunction(ZStreamClose), kClose),
+    PluginMethod(PluginFunction(ZStreamSeek), kSeek),
+    PluginMethod(PluginFunction(ZStreamLastError), kLastError),
+    PluginMethod(PluginFunction(ZStreamWriteBlock), "WriteBlock(count: Integer)"),
 };
 
 const PluginPropertyEntry writerProperties[] = {
-    Property("Position", PLUGIN_TYPE_INTEGER, Fn_(ZStreamPositionGet)),
-    Property("Buffer", PLUGIN_TYPE_MEMORY_BLOCK, Fn_(ZStreamBufferGet), Fn_(ZStreamBufferSet)),
-    Property("CRC", PLUGIN_TYPE_UINT32, Fn_(ZStreamCRCGet)),
-    Property("CompressedSize", PLUGIN_TYPE_INTEGER, Fn_(ZStreamCompressedSizeGet)),
-    Property("UncompressedSize", PLUGIN_TYPE_INTEGER, Fn_(ZStreamUncompressedSizeGet)),
+    PluginProperty("Position", PLUGIN_TYPE_INTEGER, PluginFunction(ZStreamPositionGet)),
+    PluginProperty("Buffer", PLUGIN_TYPE_MEMORY_BLOCK, PluginFunction(ZStreamBufferGet),
+                   PluginFunction(ZStreamBufferSet)),
+    PluginProperty("CRC", PLUGIN_TYPE_UINT32, PluginFunction(ZStreamCRCGet)),
+    PluginProperty("CompressedSize", PLUGIN_TYPE_INTEGER, PluginFunction(ZStreamCompressedSizeGet)),
+    PluginProperty("UncompressedSize", PLUGIN_TYPE_INTEGER,
+                   PluginFunction(ZStreamUncompressedSizeGet)),
 };
 
 const PluginMethodEntry writerShared[] = {
-    Method(Fn_(GetPlenwickVersion), PLUGIN_DECL_PLUGIN_VERSION),
+    PluginMethod(PluginFunction(GetPlenwickVersion), PLUGIN_DECL_PLUGIN_VERSION),
 };
 
 PluginClassDescription Describe(const char* name, const PluginPropertyEntry* properties,

@@ -13,12 +13,6 @@
 
 namespace {
 
-constexpr uint32_t Safe = PLUGIN_MEMBER_FLAG_CONSOLE_SAFE;
-
-template <typename F> HostFunction Fn(F function) {
-    return reinterpret_cast<HostFunction>(function);
-}
-
 PluginClassDescription Describe(const char* name, uint64_t dataSize, PluginDestructorFn destructor,
                                 const PluginMethodEntry* methods, uint64_t methodCount,
                                 const PluginPropertyEntry* properties, uint64_t propertyCount,
@@ -36,16 +30,6 @@ PluginClassDescription Describe(const char* name, uint64_t dataSize, PluginDestr
     description.interfaces = interfaces;
     description.flags = PLUGIN_CLASS_FLAG_CONSOLE_SAFE;
     return description;
-}
-
-PluginPropertyEntry Property(const char* name, const char* type, HostFunction getter) {
-    PluginPropertyEntry entry;
-    std::memset(&entry, 0, sizeof entry);
-    entry.name = name;
-    entry.type = type;
-    entry.flags = Safe;
-    entry.getter = getter;
-    return entry;
 }
 
 PluginHost& Host() {
@@ -226,31 +210,33 @@ template <size_t N> constexpr uint64_t Count(const PluginPropertyEntry (&)[N]) {
 void RegisterHostBuiltins(PluginHost& host) {
     // Built when the host is made, so no static initialisation order can leave them empty.
     static const PluginMethodEntry memoryBlockMethods[] = {
-        {Fn(&MemoryBlockConstructor), nullptr, PLUGIN_DECL_MEMORY_BLOCK_CONSTRUCTOR, Safe, {}},
-        {Fn(&MemoryBlockData_), nullptr, PLUGIN_DECL_MEMORY_BLOCK_DATA, Safe, {}},
+        PluginMethod(PluginFunction(&MemoryBlockConstructor), PLUGIN_DECL_MEMORY_BLOCK_CONSTRUCTOR),
+        PluginMethod(PluginFunction(&MemoryBlockData_), PLUGIN_DECL_MEMORY_BLOCK_DATA),
     };
     static const PluginPropertyEntry memoryBlockProperties[] = {
-        Property(PLUGIN_PROP_MEMORY_BLOCK_SIZE, PLUGIN_TYPE_INTEGER, Fn(&MemoryBlockSize)),
+        PluginProperty(PLUGIN_PROP_MEMORY_BLOCK_SIZE, PLUGIN_TYPE_INTEGER,
+                       PluginFunction(&MemoryBlockSize)),
     };
 
     static const PluginMethodEntry fileLocationMethods[] = {
-        {Fn(&FileLocationConstructor), nullptr, "Constructor(path: Text)", Safe, {}},
-        {Fn(&FileLocationRemove), nullptr, PLUGIN_DECL_FILE_REMOVE, Safe, {}},
+        PluginMethod(PluginFunction(&FileLocationConstructor), "Constructor(path: Text)"),
+        PluginMethod(PluginFunction(&FileLocationRemove), PLUGIN_DECL_FILE_REMOVE),
     };
     static const PluginPropertyEntry fileLocationProperties[] = {
-        Property(PLUGIN_PROP_FILE_PATH, PLUGIN_TYPE_TEXT, Fn(&FileLocationPath)),
-        Property(PLUGIN_PROP_FILE_EXISTS, PLUGIN_TYPE_BOOLEAN, Fn(&FileLocationExists)),
+        PluginProperty(PLUGIN_PROP_FILE_PATH, PLUGIN_TYPE_TEXT, PluginFunction(&FileLocationPath)),
+        PluginProperty(PLUGIN_PROP_FILE_EXISTS, PLUGIN_TYPE_BOOLEAN,
+                       PluginFunction(&FileLocationExists)),
     };
 
     static const PluginMethodEntry writerMethods[] = {
-        {Fn(&WriterWrite), nullptr, PLUGIN_DECL_WRITE, Safe, {}},
+        PluginMethod(PluginFunction(&WriterWrite), PLUGIN_DECL_WRITE),
     };
     static const PluginMethodEntry readerMethods[] = {
-        {Fn(&ReaderRead), nullptr, PLUGIN_DECL_READ, Safe, {}},
-        {Fn(&ReaderLastError), nullptr, PLUGIN_DECL_LAST_ERROR, Safe, {}},
+        PluginMethod(PluginFunction(&ReaderRead), PLUGIN_DECL_READ),
+        PluginMethod(PluginFunction(&ReaderLastError), PLUGIN_DECL_LAST_ERROR),
     };
     static const PluginMethodEntry blockWriterMethods[] = {
-        {Fn(&BlockWriterWriteBlock), nullptr, PLUGIN_DECL_WRITE_BLOCK, Safe, {}},
+        PluginMethod(PluginFunction(&BlockWriterWriteBlock), PLUGIN_DECL_WRITE_BLOCK),
     };
 
     static PluginClassDescription memoryBlockDescription =
@@ -276,7 +262,7 @@ void RegisterHostBuiltins(PluginHost& host) {
     writerClass = host.RegisterClass(&writerDescription);
     readerClass = host.RegisterClass(&readerDescription);
     blockWriterClass = host.RegisterClass(&blockWriterDescription);
-    host.RegisterGlobalMethod(PLUGIN_DECL_BYTE_LENGTH, Fn(&ByteLength));
+    host.RegisterGlobalMethod(PLUGIN_DECL_BYTE_LENGTH, PluginFunction(&ByteLength));
 }
 
 HeldObject NewHostMemoryBlock(int64_t size) {

@@ -307,6 +307,22 @@ static inline void* HostClassDataOf(HostObject instance,
 
 #ifdef __cplusplus
 }
+
+/* Builders of registration entries for plug-ins written in C++: every member console-safe, every
+ * unused field zero. */
+template <typename F> inline HostFunction PluginFunction(F function) {
+    return reinterpret_cast<HostFunction>(function);
+}
+
+inline PluginMethodEntry PluginMethod(HostFunction function, const char* declaration) {
+    return PluginMethodEntry{function, nullptr, declaration, PLUGIN_MEMBER_FLAG_CONSOLE_SAFE, {}};
+}
+
+inline PluginPropertyEntry PluginProperty(const char* name, const char* type, HostFunction getter,
+                                          HostFunction setter = nullptr) {
+    return PluginPropertyEntry{nullptr, name,   type,   PLUGIN_MEMBER_FLAG_CONSOLE_SAFE,
+                               0,       getter, setter, {}};
+}
 #endif
 
 #endif /* BREVANT_PLATFORM_PLUGIN_SDK_H */

@@ -44,31 +44,6 @@ int64_t Twice(int64_t x) {
     return 2 * x;
 }
 
-template <typename F> HostFunction Fn(F function) {
-    return reinterpret_cast<HostFunction>(function);
-}
-
-PluginMethodEntry Method(HostFunction function, const char* declaration) {
-    PluginMethodEntry entry;
-    std::memset(&entry, 0, sizeof entry);
-    entry.function = function;
-    entry.declaration = declaration;
-    entry.flags = PLUGIN_MEMBER_FLAG_CONSOLE_SAFE;
-    return entry;
-}
-
-PluginPropertyEntry Property(const char* name, const char* type, HostFunction getter,
-                             HostFunction setter) {
-    PluginPropertyEntry entry;
-    std::memset(&entry, 0, sizeof entry);
-    entry.name = name;
-    entry.type = type;
-    entry.flags = PLUGIN_MEMBER_FLAG_CONSOLE_SAFE;
-    entry.getter = getter;
-    entry.setter = setter;
-    return entry;
-}
-
 PluginClassDescription Describe(const char* name, const char* parent, uint64_t dataSize) {
     PluginClassDescription description;
     std::memset(&description, 0, sizeof description);
@@ -97,14 +72,16 @@ void TestPluginMain(HostResolveFn resolver) {
         reinterpret_cast<HostRegisterClassFn>(resolver(HOST_SERVICE_REGISTER_CLASS));
 
     static PluginMethodEntry methods[] = {
-        Method(Fn(&CounterStart), "Constructor(start: Integer)"),
-        Method(Fn(&CounterAdd), "Add(amount: Integer) -> Integer"),
+        PluginMethod(PluginFunction(&CounterStart), "Constructor(start: Integer)"),
+        PluginMethod(PluginFunction(&CounterAdd), "Add(amount: Integer) -> Integer"),
     };
     static PluginPropertyEntry properties[] = {
-        Property("Value", PLUGIN_TYPE_INTEGER, Fn(&CounterValue), Fn(&CounterSetValue)),
-        Property("Name", PLUGIN_TYPE_TEXT, Fn(&CounterName), nullptr),
+        PluginProperty("Value", PLUGIN_TYPE_INTEGER, PluginFunction(&CounterValue),
+                       PluginFunction(&CounterSetValue)),
+        PluginProperty("Name", PLUGIN_TYPE_TEXT, PluginFunction(&CounterName), nullptr),
     };
-    static PluginMethodEntry shared[] = {Method(Fn(&Twice), "Twice(x: Integer) -> Integer")};
+    static PluginMethodEntry shared[] = {
+        PluginMethod(PluginFunction(&Twice), "Twice(x: Integer) -> Integer")};
 
     static PluginClassDescription counter = Describe("Counter", nullptr, sizeof(CounterData));
     counter.constructor = &CounterConstructor;
