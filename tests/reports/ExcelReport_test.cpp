@@ -1,6 +1,7 @@
 #include "components/SheetWriterWorkbook.h"
 #include "reports/ExcelReport.h"
 #include "store/FileTypeGroups1.h"
+#include "support/ChildProcess.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SqlFile.h"
 #include "support/TempFolder.h"
@@ -248,10 +249,7 @@ TEST_F(ExcelReportTest, AFailedWriteIsReportedAndLeavesTheChosenFileAsItWas) {
     // written. In a child process, so the limit ends with it.
     EXPECT_EXIT(
         {
-            std::signal(SIGXFSZ, SIG_IGN);
-            rlimit limit;
-            limit.rlim_cur = limit.rlim_max = 100;
-            setrlimit(RLIMIT_FSIZE, &limit);
+            LimitFileSize(100);
             Export("Ada");
             const bool said =
                 dialogs.Messages == Strings{"Excel workbook could not be written: File too large"};

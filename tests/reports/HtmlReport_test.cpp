@@ -1,5 +1,6 @@
 #include "reports/HtmlReport.h"
 #include "reports/ReportDataSource.h"
+#include "support/ChildProcess.h"
 #include "support/SqlFile.h"
 #include "support/TempFolder.h"
 
@@ -217,25 +218,10 @@ TEST_F(HtmlReportTest, AReportThatCannotBeFinishedLeavesTheChosenFileAsItWas) {
     // A disk that fills up half-way, played by a file-size limit in a child process.
     RunSql(database.NativePath(),
            "UPDATE Note SET Priority = 1, Details = '" + std::string(70000, 'd') + "';");
-    int pipeEnds[2];
-    ASSERT_EQ(::pipe(pipeEnds), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeEnds[0]);
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{20000, 20000};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        const std::string answer = Export(output, "Ada").value_or("written");
-        [[maybe_unused]] auto written = ::write(pipeEnds[1], answer.data(), answer.size());
-        ::_exit(0);
-    }
-    ::close(pipeEnds[1]);
-    std::string answer;
-    char buffer[512];
-    for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        answer.append(buffer, static_cast<std::size_t>(got));
-    ::close(pipeEnds[0]);
-    ::waitpid(child, nullptr, 0);
+    const std::string answer = InChild([&] {
+        LimitFileSize(20000);
+        return Export(output, "Ada").value_or("written");
+    });
     EXPECT_EQ(answer, "Export failed: cannot write \u201C" + output.NativePath() +
                           "\u201D: File too large");
     EXPECT_EQ(ReadFileBytes(output), "the old report");

@@ -1,6 +1,7 @@
 #include "store/Database.h"
 #include "store/NoteStore.h"
 #include "store/Statement.h"
+#include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 
 #include <dirent.h>
@@ -38,31 +39,6 @@ std::vector<std::string> Titles(const NoteList& notes) {
     for (const NoteRef& note : notes)
         titles.push_back(note->Title);
     return titles;
-}
-
-// Runs `work` in a child process and answers the text it gave, so that limits and lost
-// privileges stay with the child.
-std::string InChild(const std::function<std::string()>& work) {
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0)
-        return "no pipe";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeEnds[0]);
-        const std::string answer = work();
-        [[maybe_unused]] auto written = ::write(pipeEnds[1], answer.data(), answer.size());
-        ::_exit(0);
-    }
-    ::close(pipeEnds[1]);
-    std::string answer;
-    char buffer[512];
-    for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        answer.append(buffer, static_cast<std::size_t>(got));
-    ::close(pipeEnds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child ended badly";
-    return answer;
 }
 
 // Runs `work` in a child process as an ordinary user (dropping to "nobody" when running as root,
@@ -300,10 +276,7 @@ TEST_F(NoteStoreTest, RewriteThatRunsOutOfSpaceKeepsTheOldFile) {
     }
 
     const std::string message = InChild([&] {
-        // Files may grow to 64 KiB only; past that, writes fail with EFBIG instead of a signal.
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{64 * 1024, 64 * 1024};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+        LimitFileSize(64 * 1024);
         return NoteStore::Rewrite(file, many).value_or("no message");
     });
 

@@ -1,5 +1,6 @@
 #include "platform/Text.h"
 #include "store/Settings.h"
+#include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 
 #include <csignal>
@@ -72,25 +73,10 @@ TEST_F(SettingsTest, FailuresGiveMessageAndNumber) {
 
 TEST_F(SettingsTest, FailedWriteKeepsTheOldFile) {
     WriteFileBytes(file, "Ann\n");
-    int pipeEnds[2];
-    ASSERT_EQ(::pipe(pipeEnds), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        // No file may grow at all, as on a full disk.
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{0, 0};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        const std::string message = Settings::Write(file, "Bob").value_or("no message");
-        [[maybe_unused]] auto written = ::write(pipeEnds[1], message.data(), message.size());
-        ::_exit(0);
-    }
-    ::close(pipeEnds[1]);
-    std::string message;
-    char buffer[512];
-    for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        message.append(buffer, static_cast<std::size_t>(got));
-    ::close(pipeEnds[0]);
-    ::waitpid(child, nullptr, 0);
+    const std::string message = InChild([&] {
+        LimitFileSize(0); // no file may grow at all, as on a full disk
+        return Settings::Write(file, "Bob").value_or("no message");
+    });
 
     EXPECT_EQ(message.rfind("Error saving notes: cannot write ", 0), 0u) << message;
     EXPECT_NE(message.find("(27)"), std::string::npos) << message;
