@@ -77,3 +77,16 @@ void PressKey(Gtk::Window& window, guint keyval, guint state) {
     }
     g_free(keys);
 }
+
+bool PressMouse(Gtk::Widget& control) {
+    GdkEvent* event = gdk_event_new(GDK_BUTTON_PRESS);
+    event->button.window = GDK_WINDOW(g_object_ref(control.get_window()->gobj()));
+    event->button.button = 1;
+    event->button.x = 5;
+    event->button.y = 5;
+    gdk_event_set_device(
+        event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+    const bool claimed = control.event(event);
+    gdk_event_free(event);
+    return claimed;
+}

@@ -17,3 +17,7 @@ protected:
 // keyboard would. The display is shared with other tests and has no window manager, so the window
 // is first told that it has the keyboard focus, as a window manager would tell the active one.
 void PressKey(Gtk::Window& window, guint keyval, guint state = 0);
+
+// A press of the first mouse button on the control, as the pointer delivers it; answers whether a
+// handler claimed it.
+bool PressMouse(Gtk::Widget& control);

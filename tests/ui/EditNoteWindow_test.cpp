@@ -33,19 +33,6 @@ void TypeText(Gtk::Window& window, const std::string& text) {
     Type(window, keys);
 }
 
-// A left-button press on a control, as the pointer delivers it.
-void PressMouse(Gtk::Widget& control) {
-    GdkEvent* event = gdk_event_new(GDK_BUTTON_PRESS);
-    event->button.window = GDK_WINDOW(g_object_ref(control.get_window()->gobj()));
-    event->button.button = 1;
-    event->button.x = 5;
-    event->button.y = 5;
-    gdk_event_set_device(
-        event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
-    gtk_widget_event(control.gobj(), event);
-    gdk_event_free(event);
-}
-
 void PressSegment(SegmentedControl& control, int index) {
     static_cast<Gtk::Button*>(control.get_children().at(static_cast<std::size_t>(index)))
         ->clicked();

@@ -31,20 +31,6 @@ protected:
         Browser::Install(std::make_unique<RecordingBrowser>(opened));
     }
 
-    // A press of the first mouse button on the control, as the window system delivers it.
-    static bool Press(Gtk::Widget& widget) {
-        GdkEvent* event = gdk_event_new(GDK_BUTTON_PRESS);
-        event->button.window = GDK_WINDOW(g_object_ref(widget.get_window()->gobj()));
-        event->button.button = 1;
-        event->button.x = 5;
-        event->button.y = 5;
-        gdk_event_set_device(
-            event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
-        const bool claimed = widget.event(event);
-        gdk_event_free(event);
-        return claimed;
-    }
-
     Application app;
     std::vector<std::string> opened;
 };
@@ -85,8 +71,8 @@ TEST_F(WinAboutTest, TheLinkAndThePictureOpenTheBrowserAndTheWindowStays) {
     ShowWindow(about);
     ASSERT_TRUE(WaitUntil([&] { return about.get_mapped(); }));
 
-    EXPECT_FALSE(Press(about.lblLink()));
-    EXPECT_FALSE(Press(about.imgDonate()));
+    EXPECT_FALSE(PressMouse(about.lblLink()));
+    EXPECT_FALSE(PressMouse(about.imgDonate()));
     EXPECT_EQ(opened,
               (std::vector<std::string>{winAbout::kMakerWebAddress, winAbout::kDonationAddress}));
     EXPECT_TRUE(about.get_visible());
