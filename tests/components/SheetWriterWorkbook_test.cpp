@@ -14,14 +14,6 @@ using Strings = std::vector<std::string>;
 
 const std::string kThin = "border=thin/thin/thin/thin";
 
-Strings FolderEntries(const FileLocation& folder) {
-    Strings names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.NativePath()))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class SheetWriterWorkbookTest : public ::testing::Test {
 protected:
     // A workbook on `file` with one sheet "Data" that `fill` writes; answers what the reader

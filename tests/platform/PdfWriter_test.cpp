@@ -13,18 +13,6 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-Strings FolderEntries(const FileLocation& folder) {
-    Strings names;
-    if (DIR* dir = ::opendir(folder.NativePath().c_str())) {
-        while (const dirent* entry = ::readdir(dir))
-            if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
-                names.push_back(entry->d_name);
-        ::closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 void DrawPages(PdfWriter& document, const Strings& pageTexts) {
     DrawingSurface& page = document.PageSurface();
     for (size_t i = 0; i < pageTexts.size(); ++i) {

@@ -46,14 +46,6 @@ Cell Date(const std::string& day) {
 }
 const Cell Blank{"blank", "", Dated};
 
-Strings FolderEntries(const FileLocation& folder) {
-    Strings names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.NativePath()))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // The cells of sheet rows `first` to `last` (counted from 1), keyed like "A2".
 std::map<std::string, Cell> Rows(const XlsxContents& book, int first, int last) {
     std::map<std::string, Cell> cells;

@@ -42,17 +42,6 @@ const std::string Head = "<!DOCTYPE html>\n"
 
 const std::string Closing = "</body>\n</html>\n";
 
-std::vector<std::string> FolderEntries(const FileLocation& folder) {
-    std::vector<std::string> names;
-    DIR* dir = ::opendir(folder.NativePath().c_str());
-    while (const dirent* entry = ::readdir(dir))
-        if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
-            names.push_back(entry->d_name);
-    ::closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 ReportRow Row(std::int64_t category, std::int64_t stage, std::string title = "T",
               std::string details = "") {
     ReportRow row;

@@ -1,6 +1,7 @@
 #include "platform/IoError.h"
 #include "store/DatabaseFileCopy.h"
 #include "store/NoteStore.h"
+#include "support/TempFolder.h"
 
 #include <dirent.h>
 #include <fstream>
@@ -31,16 +32,7 @@ protected:
         all << in.rdbuf();
         return all.str();
     }
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> names;
-        DIR* dir = ::opendir(folder.c_str());
-        while (dirent* entry = ::readdir(dir))
-            if (entry->d_name[0] != '.' || entry->d_name[1] > '.')
-                names.push_back(entry->d_name);
-        ::closedir(dir);
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> Entries() const { return FolderEntries(FileLocation(folder)); }
 
     std::string folder;
 };

@@ -23,17 +23,6 @@ NoteRef MakeNote(const std::string& title, std::int64_t priority = 0) {
     return note;
 }
 
-std::vector<std::string> FolderEntries(const FileLocation& folder) {
-    std::vector<std::string> names;
-    DIR* dir = ::opendir(folder.NativePath().c_str());
-    while (const dirent* entry = ::readdir(dir))
-        if (entry->d_name[0] != '.')
-            names.push_back(entry->d_name);
-    ::closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 std::vector<std::string> Titles(const NoteList& notes) {
     std::vector<std::string> titles;
     for (const NoteRef& note : notes)

@@ -81,12 +81,7 @@ TEST_F(SettingsTest, FailedWriteKeepsTheOldFile) {
     EXPECT_EQ(message.rfind("Error saving notes: cannot write ", 0), 0u) << message;
     EXPECT_NE(message.find("(27)"), std::string::npos) << message;
     EXPECT_EQ(ReadFileBytes(file), "Ann\n");
-    int entries = 0;
-    DIR* folder = ::opendir(temp.Location().NativePath().c_str());
-    while (const dirent* entry = ::readdir(folder))
-        entries += std::string(entry->d_name) != "." && std::string(entry->d_name) != "..";
-    ::closedir(folder);
-    EXPECT_EQ(entries, 1) << "no temporary file is left";
+    EXPECT_EQ(FolderEntries(temp.Location()).size(), 1u) << "no temporary file is left";
 }
 
 TEST_F(SettingsTest, DataFolderThatCannotBeMade) {

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // A fresh folder under /tmp, removed with everything in it when the test ends.
 class TempFolder {
@@ -36,3 +37,6 @@ private:
 // Whole-file helpers for setting up and checking test files.
 void WriteFileBytes(const FileLocation& file, const std::string& bytes);
 std::string ReadFileBytes(const FileLocation& file);
+
+// The names in the folder, hidden ones included, sorted: what a failed write may have left behind.
+std::vector<std::string> FolderEntries(const FileLocation& folder);
