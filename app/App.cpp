@@ -1,6 +1,6 @@
 #include "app/App.h"
 
-#include "platform/Dialogs.h"
+#include "platform/windows/Dialogs.h"
 #include "store/DataFolder.h"
 #include "store/NoteStore.h"
 #include "store/Settings.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Application.h"
-#include "platform/FileLocation.h"
+#include "platform/system/FileLocation.h"
+#include "platform/windows/Application.h"
 #include "store/NoteList.h"
 
 // The application object: it owns the note list for the whole run, loads the notes and the

@@ -2,8 +2,8 @@
 
 #include "app/App.h"
 #include "components/ZipEngineHandle.h"
-#include "platform/Platform.h"
-#include "platform/PluginHost.h"
+#include "platform/host/PluginHost.h"
+#include "platform/windows/Platform.h"
 #include "store/FileTypeGroups1.h"
 #include "ui/MainMenuBar.h"
 #include "ui/NotesWindow.h"

@@ -3,9 +3,9 @@
 // ZStreamWriter against `gzip -6`, ZStreamReader against `gzip -dc`. Prints the ratios
 // ours/gzip (goal: at most 1.05 both ways). Run by hand: build/bench/bench_gz [runs] [MiB]
 
-#include "platform/HostBuiltins.h"
-#include "platform/HostCall.h"
-#include "platform/PluginHost.h"
+#include "platform/host/HostBuiltins.h"
+#include "platform/host/HostCall.h"
+#include "platform/host/PluginHost.h"
 
 #include <algorithm>
 #include <chrono>

@@ -5,8 +5,8 @@
 // (xvfb-run) the load is timed together with the main window's list fill.
 
 #include "app/App.h"
-#include "platform/Platform.h"
-#include "platform/Text.h"
+#include "platform/system/Text.h"
+#include "platform/windows/Platform.h"
 #include "store/NoteStore.h"
 #include "ui/NotesWindow.h"
 

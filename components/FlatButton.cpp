@@ -1,7 +1,7 @@
 #include "components/FlatButton.h"
 
-#include "platform/DrawingSurface.h"
-#include "platform/Style.h"
+#include "platform/drawing/DrawingSurface.h"
+#include "platform/windows/Style.h"
 
 #include <algorithm>
 #include <atkmm/object.h>

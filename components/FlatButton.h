@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Colour.h"
+#include "platform/drawing/Colour.h"
 
 #include <gtkmm/drawingarea.h>
 #include <string>

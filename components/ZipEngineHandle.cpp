@@ -1,6 +1,6 @@
 #include "components/ZipEngineHandle.h"
 
-#include "platform/PluginHost.h"
+#include "platform/host/PluginHost.h"
 
 #include <cstring>
 #include <utility>

@@ -6,7 +6,7 @@
 // functions in Record(); the handle is held as long as any ZipEngineHandle value refers to it.
 
 #include "compression/ZipEngineRecord.h"
-#include "platform/HostHeld.h"
+#include "platform/host/HostHeld.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 // sees host strings and objects only through these, so it does not care how the library found
 // the host's services.
 
-#include "platform/PluginSdk.h"
+#include "platform/host/PluginSdk.h"
 
 #include <cstddef>
 #include <cstdint>

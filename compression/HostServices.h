@@ -4,7 +4,7 @@
 // the entry. The four core services are fetched once by the entry; every other service is
 // fetched on its first use and kept, and an empty answer is asked for again next time.
 
-#include "platform/PluginSdk.h"
+#include "platform/host/PluginSdk.h"
 
 #include <cstdint>
 #include <string>

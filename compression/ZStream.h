@@ -5,7 +5,7 @@
 // function here, entered in each class's tables by the entry.
 
 #include "compression/GzFile.h"
-#include "platform/PluginSdk.h"
+#include "platform/host/PluginSdk.h"
 
 #include <cstdint>
 

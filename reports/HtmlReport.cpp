@@ -1,9 +1,9 @@
 #include "reports/HtmlReport.h"
 
-#include "platform/IoError.h"
-#include "platform/ReplacingTextWriter.h"
-#include "platform/Text.h"
-#include "platform/TextWriter.h"
+#include "platform/system/IoError.h"
+#include "platform/system/ReplacingTextWriter.h"
+#include "platform/system/Text.h"
+#include "platform/system/TextWriter.h"
 #include "reports/ReportDataSource.h"
 #include "store/NoteLabels.h"
 

@@ -1,6 +1,6 @@
 #include "reports/ReportPages.h"
 
-#include "platform/Text.h"
+#include "platform/system/Text.h"
 #include "store/NoteLabels.h"
 
 ReportPages::ReportPages(DrawingSurface& page, DrawingSurface& measure, HeaderPainter header,

@@ -1,8 +1,8 @@
 #include "store/BackupRestore.h"
 
-#include "platform/Dialogs.h"
-#include "platform/IoError.h"
-#include "platform/Locations.h"
+#include "platform/system/IoError.h"
+#include "platform/system/Locations.h"
+#include "platform/windows/Dialogs.h"
 #include "store/DatabaseFileCopy.h"
 #include "store/FileTypeGroups1.h"
 

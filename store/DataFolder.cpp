@@ -1,7 +1,7 @@
 #include "store/DataFolder.h"
 
-#include "platform/Locations.h"
-#include "platform/Text.h"
+#include "platform/system/Locations.h"
+#include "platform/system/Text.h"
 
 const char* const DataFolder::CreateFailedPrefix = "Could not create the data folder: ";
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FileLocation.h"
+#include "platform/system/FileLocation.h"
 
 // The per-user folder that holds the note database and the settings file:
 // <data folder>/Brevant‑Software/Brevant Varozora, where the data folder is the XDG user data

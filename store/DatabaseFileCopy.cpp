@@ -1,7 +1,7 @@
 #include "store/DatabaseFileCopy.h"
 
-#include "platform/DatabaseError.h"
-#include "platform/IoError.h"
+#include "platform/system/DatabaseError.h"
+#include "platform/system/IoError.h"
 #include "store/Database.h"
 #include "store/NoteStore.h"
 #include "store/Statement.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FileTypeInfo.h"
+#include "platform/system/FileTypeInfo.h"
 
 #include <memory>
 

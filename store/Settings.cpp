@@ -1,9 +1,9 @@
 #include "store/Settings.h"
 
-#include "platform/IoError.h"
-#include "platform/ReplacingTextWriter.h"
-#include "platform/Text.h"
-#include "platform/TextReader.h"
+#include "platform/system/IoError.h"
+#include "platform/system/ReplacingTextWriter.h"
+#include "platform/system/Text.h"
+#include "platform/system/TextReader.h"
 #include "store/DataFolder.h"
 
 namespace {

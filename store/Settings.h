@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FileLocation.h"
+#include "platform/system/FileLocation.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "store/Statement.h"
 
-#include "platform/DatabaseError.h"
+#include "platform/system/DatabaseError.h"
 
 #include <sqlite3.h>
 

@@ -2,13 +2,13 @@
 
 #include "components/DatePicker.h"
 #include "components/FlatButton.h"
-#include "platform/DateTime.h"
-#include "platform/ParseInteger.h"
-#include "platform/PopupMenu.h"
-#include "platform/SegmentedControl.h"
-#include "platform/Style.h"
-#include "platform/Text.h"
-#include "platform/TextArea.h"
+#include "platform/system/DateTime.h"
+#include "platform/system/ParseInteger.h"
+#include "platform/system/Text.h"
+#include "platform/windows/PopupMenu.h"
+#include "platform/windows/SegmentedControl.h"
+#include "platform/windows/Style.h"
+#include "platform/windows/TextArea.h"
 
 #include <gdk/gdkkeysyms.h>
 #include <gtkmm/button.h>

@@ -1,6 +1,6 @@
 #include "ui/MainMenuBar.h"
 
-#include "platform/QuitMenuItem.h"
+#include "platform/menus/QuitMenuItem.h"
 
 #include <memory>
 

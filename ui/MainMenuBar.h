@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/MenuBar.h"
+#include "platform/menus/MenuBar.h"
 
 // The program's one menu bar: File, Edit (built but not shown) and Help. It holds no commands;
 // the main window binds its actions to the entries by name.

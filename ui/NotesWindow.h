@@ -1,10 +1,10 @@
 #pragma once
 
 #include "components/FlatButton.h"
-#include "platform/ListBox.h"
-#include "platform/MenuEntry.h"
-#include "platform/QuitMenuItem.h"
-#include "platform/Window.h"
+#include "platform/list/ListBox.h"
+#include "platform/menus/MenuEntry.h"
+#include "platform/menus/QuitMenuItem.h"
+#include "platform/windows/Window.h"
 #include "store/Note.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The main window's spreadsheet report commands.
 #include "app/App.h"
-#include "platform/Dialogs.h"
-#include "platform/IoError.h"
+#include "platform/system/IoError.h"
+#include "platform/windows/Dialogs.h"
 #include "reports/ExcelReport.h"
 #include "ui/NotesWindow.h"
 

@@ -1,8 +1,8 @@
 // The main window's menu side: the entries of its menu bar by name, the binding of its commands
 // to them, and the commands of the Help menu and of backup and restore.
 #include "app/App.h"
-#include "platform/MenuActions.h"
-#include "platform/MenuBar.h"
+#include "platform/menus/MenuActions.h"
+#include "platform/menus/MenuBar.h"
 #include "store/BackupRestore.h"
 #include "ui/NotesWindow.h"
 #include "ui/winAbout.h"

@@ -1,11 +1,11 @@
 // The main window's paper reports: the printed report and the PDF export, which lay out the same
 // pages, and their twelve menu commands.
-#include "platform/Dialogs.h"
-#include "platform/Locations.h"
-#include "platform/OffscreenPicture.h"
-#include "platform/PdfWriter.h"
-#include "platform/Printing.h"
-#include "platform/Shell.h"
+#include "platform/drawing/OffscreenPicture.h"
+#include "platform/drawing/PdfWriter.h"
+#include "platform/drawing/Printing.h"
+#include "platform/system/Locations.h"
+#include "platform/system/Shell.h"
+#include "platform/windows/Dialogs.h"
 #include "reports/ReportDataSource.h"
 #include "reports/ReportPages.h"
 #include "store/FileTypeGroups1.h"

@@ -1,7 +1,7 @@
 // The main window's report side: the report query by category and the HTML report commands.
-#include "platform/Dialogs.h"
-#include "platform/Locations.h"
-#include "platform/Shell.h"
+#include "platform/system/Locations.h"
+#include "platform/system/Shell.h"
+#include "platform/windows/Dialogs.h"
 #include "reports/HtmlReport.h"
 #include "reports/ReportDataSource.h"
 #include "store/FileTypeGroups1.h"

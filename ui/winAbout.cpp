@@ -1,11 +1,11 @@
 #include "ui/winAbout.h"
 
-#include "platform/Application.h"
-#include "platform/Browser.h"
-#include "platform/ResourcePicture.h"
-#include "platform/Style.h"
-#include "platform/Text.h"
-#include "platform/TextWriter.h"
+#include "platform/drawing/ResourcePicture.h"
+#include "platform/system/Browser.h"
+#include "platform/system/Text.h"
+#include "platform/system/TextWriter.h"
+#include "platform/windows/Application.h"
+#include "platform/windows/Style.h"
 #include "ui/winLicense.h"
 
 #include <glibmm/markup.h>

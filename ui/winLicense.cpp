@@ -1,7 +1,7 @@
 #include "ui/winLicense.h"
 
-#include "platform/Style.h"
-#include "platform/TextWriter.h"
+#include "platform/system/TextWriter.h"
+#include "platform/windows/Style.h"
 #include "ui/winAbout.h"
 
 #include <gtkmm/cssprovider.h>

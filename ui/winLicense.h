@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/TextArea.h"
-#include "platform/Window.h"
+#include "platform/windows/TextArea.h"
+#include "platform/windows/Window.h"
 
 #include <gtkmm/button.h>
 #include <string>

@@ -1,6 +1,6 @@
 #include "app/Startup.h"
 #include "components/ZipEngineHandle.h"
-#include "platform/PluginHost.h"
+#include "platform/host/PluginHost.h"
 
 #include <gtest/gtest.h>
 

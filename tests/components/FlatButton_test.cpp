@@ -1,5 +1,5 @@
 #include "components/FlatButton.h"
-#include "platform/Style.h"
+#include "platform/windows/Style.h"
 #include "support/GtkTest.h"
 
 #include <cairomm/surface.h>

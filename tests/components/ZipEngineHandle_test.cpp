@@ -1,6 +1,6 @@
 #include "components/ZipEngineHandle.h"
-#include "platform/HostCall.h"
-#include "platform/PluginHost.h"
+#include "platform/host/HostCall.h"
+#include "platform/host/PluginHost.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -4,9 +4,9 @@
 // helpers the compression tests share: temporary files, host readers and writers, whole-stream
 // round trips and the system's gzip tool.
 
-#include "platform/HostBuiltins.h"
-#include "platform/HostCall.h"
-#include "platform/PluginHost.h"
+#include "platform/host/HostBuiltins.h"
+#include "platform/host/HostCall.h"
+#include "platform/host/PluginHost.h"
 
 #include <gtest/gtest.h>
 #include <string>

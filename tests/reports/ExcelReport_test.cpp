@@ -1,4 +1,4 @@
-#include "components/SheetWriterWorkbook.h"
+#include "components/sheetwriter/SheetWriterWorkbook.h"
 #include "reports/ExcelReport.h"
 #include "store/FileTypeGroups1.h"
 #include "support/ChildProcess.h"

@@ -1,4 +1,4 @@
-#include "platform/IoError.h"
+#include "platform/system/IoError.h"
 #include "store/DataFolder.h"
 #include "store/NoteStore.h"
 #include "support/TempFolder.h"

@@ -1,4 +1,4 @@
-#include "platform/DatabaseError.h"
+#include "platform/system/DatabaseError.h"
 #include "store/Database.h"
 #include "store/Statement.h"
 #include "store/Transaction.h"

@@ -1,4 +1,4 @@
-#include "platform/Text.h"
+#include "platform/system/Text.h"
 #include "store/Settings.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"

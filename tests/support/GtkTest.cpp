@@ -1,7 +1,7 @@
 #include "support/GtkTest.h"
 
-#include "platform/EventLoop.h"
-#include "platform/Platform.h"
+#include "platform/windows/EventLoop.h"
+#include "platform/windows/Platform.h"
 
 #include <thread>
 

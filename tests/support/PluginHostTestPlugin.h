@@ -3,7 +3,7 @@
 // A tiny plug-in linked into the tests: registers Counter, Twin (same shape as Counter) and
 // SubCounter (child of Counter) through the resolver, the way a plug-in library does.
 
-#include "platform/PluginSdk.h"
+#include "platform/host/PluginSdk.h"
 
 #include <cstdint>
 

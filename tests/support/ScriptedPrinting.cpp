@@ -1,6 +1,6 @@
 #include "support/ScriptedPrinting.h"
 
-#include "platform/PaperSurface.h"
+#include "platform/drawing/PaperSurface.h"
 
 #include <cairomm/surface.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/FileLocation.h"
-#include "platform/Printing.h"
+#include "platform/drawing/Printing.h"
+#include "platform/system/FileLocation.h"
 
 #include <optional>
 

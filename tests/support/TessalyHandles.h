@@ -4,8 +4,8 @@
 // needs BREVANT_BIN_DIR, which only the test programs define.
 
 #include "components/ZipEngineHandle.h"
-#include "platform/HostCall.h"
-#include "platform/PluginHost.h"
+#include "platform/host/HostCall.h"
+#include "platform/host/PluginHost.h"
 
 // A handle from the built compression library with a record of the given version, as the
 // program gets it; none when the library is not there.

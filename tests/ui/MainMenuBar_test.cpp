@@ -1,5 +1,5 @@
-#include "platform/MenuActions.h"
-#include "platform/QuitMenuItem.h"
+#include "platform/menus/MenuActions.h"
+#include "platform/menus/QuitMenuItem.h"
 #include "support/GtkFixture.h"
 #include "ui/MainMenuBar.h"
 

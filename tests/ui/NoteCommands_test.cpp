@@ -1,6 +1,6 @@
 #include "app/App.h"
 #include "components/FlatButton.h"
-#include "platform/DateTime.h"
+#include "platform/system/DateTime.h"
 #include "store/DataFolder.h"
 #include "support/EditorScript.h"
 #include "support/GtkTest.h"

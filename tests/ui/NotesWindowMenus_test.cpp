@@ -1,6 +1,6 @@
 #include "app/App.h"
 #include "app/Startup.h"
-#include "platform/MenuActions.h"
+#include "platform/menus/MenuActions.h"
 #include "store/NoteStore.h"
 #include "support/GtkTest.h"
 #include "support/ScriptedDialogs.h"

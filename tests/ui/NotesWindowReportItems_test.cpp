@@ -1,6 +1,6 @@
-#include "platform/MenuActions.h"
-#include "platform/MenuBar.h"
-#include "platform/MenuEntry.h"
+#include "platform/menus/MenuActions.h"
+#include "platform/menus/MenuBar.h"
+#include "platform/menus/MenuEntry.h"
 #include "support/ReportWindowTest.h"
 #include "ui/NotesWindow.h"
 

@@ -1,5 +1,5 @@
 #include "app/App.h"
-#include "platform/Style.h"
+#include "platform/windows/Style.h"
 #include "support/GtkTest.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"

@@ -1,5 +1,5 @@
-#include "platform/Style.h"
-#include "platform/Text.h"
+#include "platform/system/Text.h"
+#include "platform/windows/Style.h"
 #include "support/GtkTest.h"
 #include "ui/winAbout.h"
 #include "ui/winLicense.h"

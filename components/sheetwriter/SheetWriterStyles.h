@@ -1,0 +1,24 @@
+#pragma once
+
+#include "components/sheetwriter/SheetWriterFormat.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The styles part (xl/styles.xml): numbers the format values that cells use, in the order of
+// first use, and writes the fonts, borders, number formats and cell formats they need.
+class SheetWriterStyles {
+public:
+    SheetWriterStyles();
+
+    // The cell format number (xf index) of these values, given one on first use; 0 is the
+    // spreadsheet's default format.
+    std::uint32_t XfIndex(const SheetWriterFormat::Values& values);
+    std::size_t Count() const { return xfs_.size(); }
+
+    std::string Xml() const;
+
+private:
+    std::vector<SheetWriterFormat::Values> xfs_;
+};

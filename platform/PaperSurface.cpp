@@ -1,7 +1,0 @@
-#include "platform/PaperSurface.h"
-
-PaperSurface::PaperSurface(Cairo::RefPtr<Cairo::Context> context, double width, double height)
-    : DrawingSurface(std::move(context), width, height) {
-    SetFontName(DocumentFontName);
-    SetFontSize(DocumentFontSize);
-}

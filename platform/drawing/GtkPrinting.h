@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/drawing/Printing.h"
+
+// GTK's printer dialog and print jobs: the pages are drawn straight onto the job's own surface, in
+// points of the chosen paper, and the job goes to the printer when the surface is released.
+class GtkPrinting : public Printing {
+public:
+    std::unique_ptr<DrawingSurface> ChoosePrinter() override;
+};

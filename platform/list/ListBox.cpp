@@ -1,0 +1,241 @@
+#include "platform/list/ListBox.h"
+
+#include "platform/list/ListCellRenderer.h"
+#include "platform/list/ListHeaderCell.h"
+#include "platform/list/ListRowModel.h"
+#include "platform/windows/Style.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <glibmm/main.h>
+#include <stdexcept>
+
+namespace {
+
+// Readies a column's renderer for the row the view is about to draw.
+void CellData(GtkTreeViewColumn*, GtkCellRenderer*, GtkTreeModel*, GtkTreeIter* iter,
+              gpointer renderer) {
+    static_cast<ListCellRenderer*>(renderer)->Prepare(ListRowModel::IndexOf(iter));
+}
+
+std::string Trimmed(const std::string& text) {
+    auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return "";
+    auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+} // namespace
+
+ListBox::ListBox() {
+    set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_AUTOMATIC);
+    set_shadow_type(Gtk::SHADOW_IN);
+    add(view_);
+    view_.show();
+    view_.set_headers_visible(true);
+    view_.set_reorderable(false);
+    view_.set_enable_search(false);
+    view_.get_selection()->set_mode(Gtk::SELECTION_SINGLE);
+    selectionWatch_ =
+        view_.get_selection()->signal_changed().connect([this] { selectionChanged_.emit(); });
+    view_.signal_row_activated().connect(
+        [this](const Gtk::TreeModel::Path&, Gtk::TreeViewColumn*) { doublePressed_.emit(); });
+    // The name a window gives the list is what assistive technologies read for its table.
+    property_name().signal_changed().connect([this] { view_.SetAccessibleName(get_name()); });
+    view_.AccessibleMade = [this] {
+        for (int column = 0; column < ColumnCount(); ++column)
+            if (Gtk::Button* button = view_.get_column(column)->get_button())
+                Style::SetAccessibleName(*button, headings_[column]);
+    };
+    model_ = ListRowModel::Create(&rows_);
+    gtk_tree_view_set_model(view_.gobj(), model_);
+    attached_ = true;
+}
+
+ListBox::~ListBox() {
+    attachSoon_.disconnect();
+    selectionWatch_.disconnect();
+    gtk_tree_view_set_model(view_.gobj(), nullptr);
+    ListRowModel::Forget(model_);
+    g_object_unref(model_);
+}
+
+void ListBox::SetHeadings(const std::vector<std::string>& headings) {
+    RemoveAllRows();
+    SyncView();
+    view_.set_fixed_height_mode(false);
+    view_.remove_all_columns();
+    headerCells_.clear();
+    headings_ = headings;
+
+    gtk_tree_view_set_model(view_.gobj(), nullptr);
+    ListRowModel::Forget(model_);
+    g_object_unref(model_);
+    rows_.SetColumns(ColumnCount());
+    model_ = ListRowModel::Create(&rows_);
+    gtk_tree_view_set_model(view_.gobj(), model_);
+
+    for (int column = 0; column < ColumnCount(); ++column) {
+        auto* renderer = Gtk::manage(new ListCellRenderer(*this, column));
+        auto* viewColumn = Gtk::manage(new Gtk::TreeViewColumn());
+        viewColumn->set_title(headings_[column]);
+        viewColumn->pack_start(*renderer, true);
+        gtk_tree_view_column_set_cell_data_func(
+            viewColumn->gobj(), GTK_CELL_RENDERER(renderer->gobj()), &CellData, renderer, nullptr);
+        viewColumn->set_sizing(Gtk::TREE_VIEW_COLUMN_FIXED);
+        viewColumn->set_resizable(true);
+        auto* header = Gtk::manage(new ListHeaderCell(*this, column, headings_[column]));
+        header->show();
+        viewColumn->set_widget(*header);
+        view_.append_column(*viewColumn);
+        viewColumn->set_clickable(false);
+        // The paint event owns the whole heading cell, so the theme's padding goes.
+        if (Gtk::Button* button = viewColumn->get_button())
+            Style::SetPadding(*button, 0);
+        headerCells_.push_back(header);
+    }
+    ApplyColumnWidths();
+    view_.set_fixed_height_mode(true);
+}
+
+void ListBox::SetColumnWidths(const std::string& widths) {
+    widthsText_ = widths;
+    widths_.clear();
+    std::string::size_type start = 0;
+    while (start <= widths.size()) {
+        auto comma = widths.find(',', start);
+        if (comma == std::string::npos)
+            comma = widths.size();
+        std::string item = Trimmed(widths.substr(start, comma - start));
+        char* end = nullptr;
+        double value = std::strtod(item.c_str(), &end);
+        bool number = !item.empty() && end && *end == '\0' && value > 0;
+        widths_.push_back(number ? value : -1);
+        start = comma + 1;
+    }
+    ApplyColumnWidths();
+}
+
+void ListBox::ApplyColumnWidths() {
+    for (int column = 0; column < ColumnCount(); ++column) {
+        Gtk::TreeViewColumn* viewColumn = view_.get_column(column);
+        double width = ColumnWidthSetting(column);
+        // A "*" column starts from nothing and takes all the width the others leave.
+        viewColumn->set_expand(width < 0);
+        viewColumn->set_fixed_width(width < 0 ? 1 : std::max(1L, std::lround(width)));
+    }
+}
+
+double ListBox::ColumnWidthSetting(int column) const {
+    if (column < 0 || column >= static_cast<int>(widths_.size()))
+        return -1;
+    return widths_[column];
+}
+
+int ListBox::ColumnPixelWidth(int column) const {
+    const Gtk::TreeViewColumn* viewColumn = view_.get_column(column);
+    return viewColumn ? viewColumn->get_width() : 0;
+}
+
+void ListBox::SetHeaderVisible(bool visible) {
+    view_.set_headers_visible(visible);
+}
+
+void ListBox::SetFontSize(double points) {
+    fontPoints_ = points;
+    Style::SetFont(view_, points, false);
+    for (ListHeaderCell* header : headerCells_)
+        header->queue_resize();
+}
+
+void ListBox::RemoveAllRows() {
+    bool hadSelection = SelectedIndex() >= 0;
+    // The view lets go of the rows while they are refilled, so that adding them costs no view
+    // work; it takes them up again before it next draws.
+    if (attached_) {
+        selectionWatch_.block();
+        gtk_tree_view_set_model(view_.gobj(), nullptr);
+        selectionWatch_.unblock();
+        attached_ = false;
+    }
+    rows_.Clear();
+    ListRowModel::Forget(model_);
+    g_object_unref(model_);
+    model_ = ListRowModel::Create(&rows_);
+    ScheduleAttach();
+    if (hadSelection)
+        selectionChanged_.emit();
+}
+
+void ListBox::AddRow(std::initializer_list<std::string_view> cells) {
+    rows_.Add(cells);
+    RowAdded();
+}
+
+void ListBox::AddRow(const std::vector<std::string>& cells) {
+    rows_.Add(cells);
+    RowAdded();
+}
+
+void ListBox::RowAdded() {
+    if (attached_)
+        ListRowModel::RowAppended(model_, LastAddedIndex());
+}
+
+std::string ListBox::CellText(int row, int column) const {
+    return std::string(rows_.Cell(row, column));
+}
+
+void ListBox::SetRowTag(int row, std::shared_ptr<void> tag) {
+    rows_.SetTag(row, std::move(tag));
+}
+
+const std::shared_ptr<void>& ListBox::RowTag(int row) const {
+    return rows_.Tag(row);
+}
+
+int ListBox::SelectedIndex() const {
+    if (!attached_)
+        return -1;
+    GtkTreeIter iter;
+    GtkTreeModel* model = nullptr;
+    if (!gtk_tree_selection_get_selected(
+            gtk_tree_view_get_selection(const_cast<GtkTreeView*>(view_.gobj())), &model, &iter))
+        return -1;
+    return ListRowModel::IndexOf(&iter);
+}
+
+void ListBox::SetSelectedIndex(int row) {
+    SyncView();
+    auto selection = view_.get_selection();
+    if (row < 0 || row >= RowCount()) {
+        selection->unselect_all();
+        return;
+    }
+    Gtk::TreeModel::Path path;
+    path.push_back(row);
+    selection->select(path);
+}
+
+void ListBox::ScheduleAttach() {
+    if (attachSoon_.connected())
+        return;
+    attachSoon_ = Glib::signal_idle().connect(
+        [this] {
+            SyncView();
+            return false;
+        },
+        Glib::PRIORITY_HIGH_IDLE);
+}
+
+void ListBox::SyncView() {
+    attachSoon_.disconnect();
+    if (attached_)
+        return;
+    // Taking the rows up again is no change of selection.
+    selectionWatch_.block();
+    gtk_tree_view_set_model(view_.gobj(), model_);
+    selectionWatch_.unblock();
+    attached_ = true;
+}

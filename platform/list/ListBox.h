@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/drawing/DrawingSurface.h"
+#include "platform/list/ListRows.h"
+#include "platform/list/ListView.h"
+
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/treeview.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+class ListCellRenderer;
+class ListHeaderCell;
+
+// A multi-column list of text rows, each row carrying a tag: the object it stands for. It has
+// a header of headings, single selection that may be empty, and paint events for header cells
+// and cell backgrounds that run before the list draws its own text (a handler answering true
+// draws the text itself). Refilling removes all rows and adds them again; that stays fast for
+// lists of a hundred thousand rows.
+class ListBox : public Gtk::ScrolledWindow {
+public:
+    ListBox();
+    ~ListBox() override;
+
+    void SetHeadings(const std::vector<std::string>& headings);
+    int ColumnCount() const { return static_cast<int>(headings_.size()); }
+    const std::string& Heading(int column) const { return headings_.at(column); }
+
+    // Widths in pixels separated by commas; "*" takes what the other columns leave. Fractional
+    // widths are kept as given and rounded only on screen.
+    void SetColumnWidths(const std::string& widths);
+    const std::string& ColumnWidths() const { return widthsText_; }
+    // The width a column was given, or -1 for a "*" column.
+    double ColumnWidthSetting(int column) const;
+    // The column's width on screen now.
+    int ColumnPixelWidth(int column) const;
+
+    void SetHeaderVisible(bool visible);
+    // Text size of rows and headings, in points.
+    void SetFontSize(double points);
+    double FontSize() const { return fontPoints_; }
+
+    void RemoveAllRows();
+    void AddRow(std::initializer_list<std::string_view> cells);
+    void AddRow(const std::vector<std::string>& cells);
+    int LastAddedIndex() const { return rows_.Count() - 1; }
+    int RowCount() const { return rows_.Count(); }
+    std::string CellText(int row, int column) const;
+    void SetRowTag(int row, std::shared_ptr<void> tag);
+    const std::shared_ptr<void>& RowTag(int row) const;
+
+    // The selected row, or -1 when none is.
+    int SelectedIndex() const;
+    // Selects a row, or none for -1.
+    void SetSelectedIndex(int row);
+
+    sigc::signal<void>& signal_double_pressed() { return doublePressed_; }
+    sigc::signal<void>& signal_selection_changed() { return selectionChanged_; }
+    // (surface of the header cell, column); answer true when the handler drew the heading.
+    sigc::signal<bool, DrawingSurface&, int>& signal_paint_header_content() { return paintHeader_; }
+    // (surface of the cell, row, column); answer true when the handler drew the cell's text.
+    sigc::signal<bool, DrawingSurface&, int, int>& signal_paint_cell_background() {
+        return paintCell_;
+    }
+
+    Gtk::TreeView& View() { return view_; }
+
+    // Brings the rows added since the last refill before the view now rather than just before
+    // the next redraw.
+    void SyncView();
+
+private:
+    friend class ListCellRenderer;
+    friend class ListHeaderCell;
+
+    void ApplyColumnWidths();
+    void RowAdded();
+    void ScheduleAttach();
+
+    std::vector<std::string> headings_;
+    std::string widthsText_;
+    std::vector<double> widths_; // -1 for "*"
+    double fontPoints_ = 0;
+    ListRows rows_;
+    GtkTreeModel* model_ = nullptr;
+    bool attached_ = false;
+    sigc::connection attachSoon_;
+    sigc::connection selectionWatch_;
+    ListView view_;
+    std::vector<ListHeaderCell*> headerCells_;
+    sigc::signal<void> doublePressed_;
+    sigc::signal<void> selectionChanged_;
+    sigc::signal<bool, DrawingSurface&, int> paintHeader_;
+    sigc::signal<bool, DrawingSurface&, int, int> paintCell_;
+};

@@ -1,0 +1,50 @@
+#include "platform/list/ListRows.h"
+
+#include <stdexcept>
+
+void ListRows::SetColumns(int columns) {
+    Clear();
+    columns_ = columns;
+}
+
+void ListRows::Clear() {
+    text_.clear();
+    starts_.clear();
+    tags_.clear();
+}
+
+template <class Iterator> void ListRows::AddRange(Iterator first, Iterator last) {
+    for (int column = 0; column < columns_; ++column) {
+        starts_.push_back(text_.size());
+        if (first != last) {
+            text_.append(first->data(), first->size());
+            ++first;
+        }
+        text_.push_back('\0');
+    }
+    tags_.emplace_back();
+}
+
+void ListRows::Add(std::initializer_list<std::string_view> cells) {
+    AddRange(cells.begin(), cells.end());
+}
+
+void ListRows::Add(const std::vector<std::string>& cells) {
+    AddRange(cells.begin(), cells.end());
+}
+
+std::size_t ListRows::Index(int row, int column) const {
+    if (row < 0 || row >= Count() || column < 0 || column >= columns_)
+        throw std::out_of_range("no such cell in the list");
+    return static_cast<std::size_t>(row) * columns_ + column;
+}
+
+std::string_view ListRows::Cell(int row, int column) const {
+    std::size_t index = Index(row, column);
+    std::size_t end = index + 1 < starts_.size() ? starts_[index + 1] : text_.size();
+    return std::string_view(text_).substr(starts_[index], end - 1 - starts_[index]);
+}
+
+const char* ListRows::CellCString(int row, int column) const {
+    return text_.c_str() + starts_[Index(row, column)];
+}

@@ -1,0 +1,116 @@
+#include "platform/system/Text.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// The length of the valid UTF-8 sequence at `at`, or 0 when the bytes there are not one.
+std::size_t Utf8SequenceLength(const std::string& text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80)
+        return 1;
+    std::size_t length;
+    unsigned char low = 0x80, high = 0xBF; // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0; // no overlong forms
+        if (lead == 0xED)
+            high = 0x9F; // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        if (lead == 0xF4)
+            high = 0x8F; // nothing above U+10FFFF
+    } else {
+        return 0;
+    }
+    if (at + length > text.size())
+        return 0;
+    if (byte(at + 1) < low || byte(at + 1) > high)
+        return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if ((byte(at + i) & 0xC0) != 0x80)
+            return 0;
+    return length;
+}
+
+} // namespace
+
+std::string TrimText(const std::string& text) {
+    const auto first = std::find_if_not(text.begin(), text.end(), IsBlank);
+    const auto last = std::find_if_not(text.rbegin(), text.rend(), IsBlank).base();
+    return first < last ? std::string(first, last) : std::string();
+}
+
+std::string ReplaceAllText(const std::string& text, const std::string& find,
+                           const std::string& replacement) {
+    if (find.empty())
+        return text;
+    std::string result;
+    result.reserve(text.size());
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find(find, from)) != std::string::npos; from = at + find.size())
+        result.append(text, from, at - from).append(replacement);
+    return result.append(text, from, std::string::npos);
+}
+
+std::vector<std::string> SplitText(const std::string& text, const std::string& delimiter) {
+    if (delimiter.empty())
+        return {text};
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find(delimiter, from)) != std::string::npos;
+         from = at + delimiter.size())
+        parts.push_back(text.substr(from, at - from));
+    parts.push_back(text.substr(from));
+    return parts;
+}
+
+std::string IntegerText(std::int64_t value) {
+    return std::to_string(value);
+}
+
+std::string FormatInteger(std::int64_t value, const std::string& pattern) {
+    const auto width = static_cast<std::size_t>(std::count(pattern.begin(), pattern.end(), '0'));
+    std::string digits = std::to_string(value);
+    const bool negative = value < 0;
+    if (negative)
+        digits.erase(0, 1);
+    if (digits.size() < width)
+        digits.insert(0, width - digits.size(), '0');
+    return negative ? "-" + digits : digits;
+}
+
+std::string ValidUtf8Text(const std::string& text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t length = Utf8SequenceLength(text, at);
+        if (length == 0)
+            break;
+        at += length;
+    }
+    if (at == text.size())
+        return text;
+
+    std::string result(text, 0, at);
+    while (at < text.size()) {
+        const std::size_t length = Utf8SequenceLength(text, at);
+        if (length == 0) {
+            result += "\uFFFD";
+            ++at;
+        } else {
+            result.append(text, at, length);
+            at += length;
+        }
+    }
+    return result;
+}

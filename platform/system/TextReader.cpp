@@ -1,0 +1,62 @@
+#include "platform/system/TextReader.h"
+
+#include "platform/system/IoError.h"
+#include "platform/system/Text.h"
+
+#include <cerrno>
+
+namespace {
+
+std::string Quoted(const std::string& path) {
+    return "\u201C" + path + "\u201D";
+}
+
+} // namespace
+
+TextReader::TextReader(const FileLocation& location)
+    : path_(location.NativePath()), file_(std::fopen(path_.c_str(), "rbe")) {
+    if (!file_)
+        throw IoError::FromErrno("cannot open " + Quoted(path_));
+}
+
+TextReader OpenTextReader(const FileLocation& location) {
+    return TextReader(location);
+}
+
+bool TextReader::AtEnd() {
+    if (!file_)
+        return true;
+    errno = 0;
+    const int c = std::getc(file_.get());
+    if (c == EOF) {
+        if (std::ferror(file_.get()))
+            throw IoError::FromErrno("cannot read " + Quoted(path_));
+        return true;
+    }
+    std::ungetc(c, file_.get());
+    return false;
+}
+
+std::string TextReader::ReadLine() {
+    std::string line;
+    if (!file_)
+        return line;
+    errno = 0;
+    for (int c; (c = std::getc(file_.get())) != EOF;) {
+        if (c == '\n')
+            break;
+        line.push_back(static_cast<char>(c));
+    }
+    if (std::ferror(file_.get()))
+        throw IoError::FromErrno("cannot read " + Quoted(path_));
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    if (atStart_ && line.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        line.erase(0, 3);
+    atStart_ = false;
+    return ValidUtf8Text(line);
+}
+
+void TextReader::Close() {
+    file_.reset();
+}

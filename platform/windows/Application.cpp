@@ -1,0 +1,57 @@
+#include "platform/windows/Application.h"
+
+#include "platform/windows/EventLoop.h"
+#include "platform/windows/Platform.h"
+#include "platform/windows/Window.h"
+
+#include <algorithm>
+
+namespace {
+Application* current = nullptr;
+} // namespace
+
+Application::Application() {
+    current = this;
+}
+
+Application::~Application() {
+    if (current == this)
+        current = nullptr;
+}
+
+Application* Application::Current() {
+    return current;
+}
+
+void Application::QuitApplication(int exitCode) {
+    exitCode_ = exitCode;
+    if (quitting_)
+        return;
+    quitting_ = true;
+    auto windows = Window::OpenWindows();
+    std::reverse(windows.begin(), windows.end());
+    for (Window* window : windows)
+        CloseWindow(*window);
+    EventLoop::QuitAll();
+}
+
+void Application::Open(const std::function<void()>& lateStartup) {
+    try {
+        Event_Opening();
+    } catch (const std::exception& error) {
+        ReportUnhandledError(error);
+    }
+    if (lateStartup)
+        lateStartup();
+}
+
+int Application::RunEventLoop() {
+    if (!quitting_)
+        EventLoop::Run(Glib::MainLoop::create());
+    try {
+        Event_Closing();
+    } catch (const std::exception& error) {
+        ReportUnhandledError(error);
+    }
+    return exitCode_;
+}

@@ -1,0 +1,95 @@
+#include "platform/windows/GtkDialogs.h"
+
+#include "platform/windows/Platform.h"
+
+#include <cstdio>
+#include <gtkmm/filechooserdialog.h>
+#include <gtkmm/messagedialog.h>
+#include <gtkmm/window.h>
+
+namespace {
+
+// GTK's file chooser, filtered by the type's extensions in any letter case.
+std::optional<FileLocation> ChooseFile(Gtk::FileChooserAction action,
+                                       const FileLocation& initialFolder,
+                                       const std::string& suggestedName, const FileTypeInfo& type) {
+    if (!PlatformReady())
+        return std::nullopt;
+    const bool saving = action == Gtk::FILE_CHOOSER_ACTION_SAVE;
+    Gtk::FileChooserDialog dialog(saving ? "Save File" : "Open File", action);
+    if (Gtk::Window* owner = GtkDialogs::FrontWindow())
+        dialog.set_transient_for(*owner);
+    dialog.set_modal(true);
+    dialog.add_button("_Cancel", Gtk::RESPONSE_CANCEL);
+    dialog.add_button(saving ? "_Save" : "_Open", Gtk::RESPONSE_ACCEPT);
+    dialog.set_default_response(Gtk::RESPONSE_ACCEPT);
+    dialog.set_local_only(true);
+
+    auto filter = Gtk::FileFilter::create();
+    std::string patterns;
+    for (const std::string& pattern : type.Patterns())
+        patterns += (patterns.empty() ? "" : ", ") + pattern;
+    filter->set_name(type.DisplayName + " (" + patterns + ")");
+    filter->add_custom(Gtk::FILE_FILTER_DISPLAY_NAME, [type](const Gtk::FileFilter::Info& info) {
+        return type.Matches(info.display_name);
+    });
+    dialog.add_filter(filter);
+
+    dialog.set_current_folder(initialFolder.NativePath());
+    if (saving) {
+        dialog.set_do_overwrite_confirmation(true);
+        dialog.set_current_name(suggestedName);
+    } else if (initialFolder.Child(suggestedName).Exists()) {
+        dialog.select_filename(initialFolder.Child(suggestedName).NativePath());
+    }
+
+    if (dialog.run() != Gtk::RESPONSE_ACCEPT)
+        return std::nullopt;
+    const std::string path = dialog.get_filename();
+    if (path.empty())
+        return std::nullopt;
+    return FileLocation(path);
+}
+
+} // namespace
+
+std::optional<FileLocation> GtkDialogs::ChooseSaveFile(const FileLocation& initialFolder,
+                                                       const std::string& suggestedName,
+                                                       const FileTypeInfo& filter) {
+    return ChooseFile(Gtk::FILE_CHOOSER_ACTION_SAVE, initialFolder, suggestedName, filter);
+}
+
+std::optional<FileLocation> GtkDialogs::ChooseOpenFile(const FileLocation& initialFolder,
+                                                       const std::string& suggestedName,
+                                                       const FileTypeInfo& filter) {
+    return ChooseFile(Gtk::FILE_CHOOSER_ACTION_OPEN, initialFolder, suggestedName, filter);
+}
+
+Gtk::Window* GtkDialogs::FrontWindow() {
+    Gtk::Window* modal = nullptr;
+    Gtk::Window* visible = nullptr;
+    for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+        if (!window->get_visible() || window->get_type_hint() == Gdk::WINDOW_TYPE_HINT_TOOLTIP)
+            continue;
+        if (window->is_active())
+            return window;
+        if (!modal && window->get_modal())
+            modal = window;
+        if (!visible)
+            visible = window;
+    }
+    return modal ? modal : visible;
+}
+
+void GtkDialogs::ShowMessage(const std::string& text) {
+    if (!PlatformReady()) {
+        // Without a display the text still reaches the user's terminal.
+        std::fprintf(stderr, "%s\n", text.c_str());
+        return;
+    }
+    Gtk::MessageDialog dialog(text, false, Gtk::MESSAGE_INFO, Gtk::BUTTONS_OK, true);
+    if (Gtk::Window* owner = FrontWindow())
+        dialog.set_transient_for(*owner);
+    dialog.set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
+    dialog.run();
+}

@@ -1,0 +1,61 @@
+#include "platform/windows/SegmentedControl.h"
+
+#include <atkmm/object.h>
+
+SegmentedControl::SegmentedControl(const Glib::ustring& name)
+    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL) {
+    set_name(name);
+    get_style_context()->add_class("linked");
+    if (auto accessible = get_accessible()) {
+        accessible->set_name(name);
+        accessible->set_role(Atk::ROLE_PANEL);
+    }
+}
+
+void SegmentedControl::AddSegment(const Glib::ustring& caption, int width, bool selected) {
+    const int index = SegmentCount();
+    auto segment = std::make_unique<Gtk::ToggleButton>(caption);
+    segment->set_size_request(width, -1);
+    segment->set_focus_on_click(false);
+    updating_ = true;
+    segment->set_active(selected);
+    updating_ = false;
+    segment->signal_toggled().connect([this, index] { Segment_Toggled(index); });
+    pack_start(*segment, Gtk::PACK_EXPAND_WIDGET);
+    segment->show();
+    segments_.push_back(std::move(segment));
+}
+
+Glib::ustring SegmentedControl::SegmentCaption(int index) const {
+    return segments_.at(static_cast<std::size_t>(index))->get_label();
+}
+
+bool SegmentedControl::SegmentSelected(int index) const {
+    return segments_.at(static_cast<std::size_t>(index))->get_active();
+}
+
+void SegmentedControl::SetSegmentSelected(int index, bool selected) {
+    auto& target = *segments_.at(static_cast<std::size_t>(index));
+    updating_ = true;
+    if (selected) {
+        for (auto& segment : segments_)
+            if (segment.get() != &target)
+                segment->set_active(false);
+    }
+    target.set_active(selected);
+    updating_ = false;
+}
+
+void SegmentedControl::SizeToFit() {
+    for (auto& segment : segments_)
+        segment->set_size_request(-1, -1);
+    set_homogeneous(true);
+}
+
+void SegmentedControl::Segment_Toggled(int index) {
+    if (updating_)
+        return;
+    // Whatever the toggle did, the pressed segment ends up the only selected one.
+    SetSegmentSelected(index, true);
+    segmentPressed_.emit(index);
+}

@@ -1,0 +1,102 @@
+#include "platform/drawing/DrawingSurface.h"
+
+#include <algorithm>
+#include <cairomm/surface.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Drawing needs no display: these run on a plain image surface.
+class DrawingSurfaceTest : public ::testing::Test {
+protected:
+    Cairo::RefPtr<Cairo::ImageSurface> image =
+        Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, 200, 100);
+    DrawingSurface surface{Cairo::Context::create(image), 200, 100};
+
+    Colour PixelAt(int x, int y) {
+        image->flush();
+        auto* pixel =
+            reinterpret_cast<const uint32_t*>(image->get_data() + y * image->get_stride()) + x;
+        return {static_cast<int>((*pixel >> 16) & 0xff), static_cast<int>((*pixel >> 8) & 0xff),
+                static_cast<int>(*pixel & 0xff)};
+    }
+};
+
+TEST_F(DrawingSurfaceTest, FillsAndStrokesInTheDrawingColour) {
+    EXPECT_EQ(surface.Width(), 200);
+    EXPECT_EQ(surface.Height(), 100);
+    surface.SetDrawingColour({202, 255, 202});
+    surface.FillArea(0, 0, surface.Width(), surface.Height());
+    EXPECT_EQ(PixelAt(0, 0), (Colour{202, 255, 202}));
+    EXPECT_EQ(PixelAt(199, 99), (Colour{202, 255, 202}));
+
+    surface.SetDrawingColour({0, 0, 255});
+    surface.SetPenSize(4);
+    surface.StrokeLine(0, 50, 200, 50);
+    EXPECT_EQ(PixelAt(100, 50), (Colour{0, 0, 255}));
+    EXPECT_EQ(PixelAt(100, 40), (Colour{202, 255, 202}));
+}
+
+TEST_F(DrawingSurfaceTest, MeasuresTextInTheCurrentFont) {
+    surface.SetFontSize(12);
+    double plain = surface.MeasureWidth("Started Date");
+    EXPECT_GT(plain, 0);
+    EXPECT_GT(surface.MeasureWidth("Started Date, Completion Date"), plain);
+    surface.SetBold(true);
+    EXPECT_GT(surface.MeasureWidth("Started Date"), plain);
+    surface.SetBold(false);
+
+    double line = surface.TextLineHeight();
+    surface.SetFontSize(24);
+    EXPECT_GT(surface.TextLineHeight(), line * 1.5);
+    surface.SetFontSize(12);
+
+    const std::string details = "a line of details long enough to need several lines here";
+    EXPECT_DOUBLE_EQ(surface.WrappedTextHeight(details, 0), line);
+    EXPECT_GE(surface.WrappedTextHeight(details, 80), 3 * line);
+}
+
+TEST_F(DrawingSurfaceTest, PaintsTextBelowItsTopLine) {
+    surface.SetDrawingColour({255, 255, 255});
+    surface.FillArea(0, 0, 200, 100);
+    surface.SetDrawingColour({0, 0, 0});
+    surface.SetFontSize(20);
+    surface.PaintText("HHHH", 10, 50);
+    bool inkAbove = false, inkBelow = false;
+    for (int x = 0; x < 200; ++x) {
+        for (int y = 0; y < 50; ++y)
+            inkAbove |= PixelAt(x, y) != Colour{255, 255, 255};
+        for (int y = 50; y < 100; ++y)
+            inkBelow |= PixelAt(x, y) != Colour{255, 255, 255};
+    }
+    EXPECT_FALSE(inkAbove);
+    EXPECT_TRUE(inkBelow);
+}
+
+TEST_F(DrawingSurfaceTest, GivesTheLinesOfAWrappedTextWithoutTheirLineEnds) {
+    surface.SetFontSize(10);
+    const std::string text = "alpha beta gamma delta epsilon zeta eta theta\n\nlast";
+    const std::vector<std::string> lines = surface.WrappedLines(text, 80);
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[lines.size() - 2], "");
+    EXPECT_EQ(lines.back(), "last");
+    // Every character but the line ends is in exactly one line, in order.
+    std::string joined;
+    for (const std::string& line : lines)
+        joined += line;
+    std::string withoutLineEnds = text;
+    withoutLineEnds.erase(std::remove(withoutLineEnds.begin(), withoutLineEnds.end(), '\n'),
+                          withoutLineEnds.end());
+    EXPECT_EQ(joined, withoutLineEnds);
+    for (const std::string& line : lines) {
+        EXPECT_LE(surface.MeasureWidth(line), 80 + surface.MeasureWidth(" ")) << line;
+        EXPECT_EQ(line.find('\n'), std::string::npos);
+    }
+    // Painted one under the other, the lines take the room of the whole text.
+    double height = 0;
+    for (const std::string& line : lines)
+        height += surface.WrappedTextHeight(line, 80);
+    EXPECT_NEAR(height, surface.WrappedTextHeight(text, 80), 0.01);
+}
+
+} // namespace

@@ -1,0 +1,126 @@
+#include "platform/drawing/GtkPrinting.h"
+#include "platform/drawing/PaperSurface.h"
+#include "support/GtkTest.h"
+#include "support/PdfReader.h"
+#include "support/ScriptedPrinting.h"
+#include "support/TempFolder.h"
+
+#include <glibmm/main.h>
+#include <gtkmm/printunixdialog.h>
+#include <gtkmm/treeview.h>
+#include <unistd.h>
+
+namespace {
+
+// GTK's own printer dialog, once it is up.
+Gtk::PrintUnixDialog* ShownPrintDialog() {
+    for (Gtk::Window* window : Gtk::Window::list_toplevels())
+        if (auto* dialog = dynamic_cast<Gtk::PrintUnixDialog*>(window))
+            if (dialog->get_mapped())
+                return dialog;
+    return nullptr;
+}
+
+// Acts on the printer dialog from inside its modal loop, as a person would; gives up after a
+// while so a faulty test fails instead of hanging.
+void WhenPrintDialogShows(std::function<bool(Gtk::PrintUnixDialog&)> act) {
+    auto started = std::chrono::steady_clock::now();
+    Glib::signal_timeout().connect(
+        [act, started] {
+            Gtk::PrintUnixDialog* dialog = ShownPrintDialog();
+            if (dialog && act(*dialog))
+                return false;
+            if (std::chrono::steady_clock::now() - started > std::chrono::seconds(20)) {
+                if (dialog)
+                    dialog->response(Gtk::RESPONSE_CANCEL);
+                return false;
+            }
+            return true;
+        },
+        50);
+}
+
+// The dialog's list of printers.
+Gtk::TreeView* PrinterList(Gtk::Widget& widget) {
+    if (auto* tree = dynamic_cast<Gtk::TreeView*>(&widget))
+        return tree;
+    if (auto* container = dynamic_cast<Gtk::Container*>(&widget))
+        for (Gtk::Widget* child : container->get_children())
+            if (Gtk::TreeView* tree = PrinterList(*child))
+                return tree;
+    return nullptr;
+}
+
+// Picks the printer of that name once the dialog lists it; answers whether it is picked.
+bool PickPrinter(Gtk::PrintUnixDialog& dialog, const std::string& name) {
+    if (auto printer = dialog.get_selected_printer())
+        return printer->get_name() == name;
+    if (Gtk::TreeView* list = PrinterList(dialog)) {
+        for (const Gtk::TreeRow& row : list->get_model()->children()) {
+            Glib::ustring rowName;
+            row.get_value(1, rowName); // the printer name column
+            if (rowName == name)
+                list->get_selection()->select(row);
+        }
+    }
+    return false;
+}
+
+class PrintingTest : public GtkTest {};
+
+TEST_F(PrintingTest, TheInstalledPrintingAnswersTheDialog) {
+    ScriptedPrinting& printing = ScriptedPrinting::Install();
+    EXPECT_EQ(&Printing::Current(), &printing);
+    EXPECT_EQ(ChoosePrinter(), nullptr);
+    EXPECT_EQ(printing.DialogsShown, 1);
+}
+
+TEST_F(PrintingTest, CancellingGtksPrinterDialogGivesNoSurface) {
+    GtkPrinting printing;
+    bool seen = false;
+    WhenPrintDialogShows([&seen](Gtk::PrintUnixDialog& dialog) {
+        seen = true;
+        dialog.response(Gtk::RESPONSE_CANCEL);
+        return true;
+    });
+    EXPECT_EQ(printing.ChoosePrinter(), nullptr);
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(PrintingTest, GtksPrintToFilePrinterGetsThePagesOnceTheSurfaceIsReleased) {
+    // The file printer writes "output.pdf" into the working folder.
+    TempFolder folder;
+    ScopedEnvironment home("HOME", folder.Location().NativePath());
+    ASSERT_EQ(::chdir(folder.Location().NativePath().c_str()), 0);
+    const FileLocation output = folder.Child("output.pdf");
+
+    GtkPrinting printing;
+    WhenPrintDialogShows([](Gtk::PrintUnixDialog& dialog) {
+        if (!PickPrinter(dialog, "Print to File"))
+            return false;
+        dialog.response(Gtk::RESPONSE_OK);
+        return true;
+    });
+    std::unique_ptr<DrawingSurface> page = printing.ChoosePrinter();
+    ASSERT_NE(page, nullptr);
+    const double width = page->Width();
+    const double height = page->Height();
+    page->PaintText("first sheet", 36, 36);
+    page->NewPage();
+    page->PaintText("second sheet", 36, 36);
+    EXPECT_FALSE(output.Exists() && ReadFileBytes(output).find("%%EOF") != std::string::npos);
+    page.reset();
+
+    ASSERT_TRUE(WaitUntil(
+        [&] { return output.Exists() && ReadFileBytes(output).find("%%EOF") != std::string::npos; },
+        std::chrono::seconds(20)));
+    const PdfInfo info = ReadPdfInfo(output.NativePath());
+    EXPECT_EQ(info.Pages, 2);
+    EXPECT_NEAR(info.Width, width, 0.01); // the surface measures the chosen paper in points
+    EXPECT_NEAR(info.Height, height, 0.01);
+    const std::vector<std::string> sheets = ReadPdfPages(output.NativePath());
+    ASSERT_EQ(sheets.size(), 2u);
+    EXPECT_NE(sheets[1].find("second sheet"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,204 @@
+#include "platform/list/ListBox.h"
+#include "platform/windows/Style.h"
+#include "support/GtkTest.h"
+
+#include <gdkmm/pixbuf.h>
+#include <gtkmm/offscreenwindow.h>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+class ListBoxTest : public GtkTest {
+protected:
+    void SetUp() override {
+        list = Gtk::manage(new ListBox());
+        list->SetHeadings({"Priority", "Title", "Category"});
+        list->SetColumnWidths("65,*,90.6");
+        list->SetFontSize(14);
+        window.add(*list);
+        list->set_size_request(400, 300);
+        list->show();
+        window.show();
+        list->signal_selection_changed().connect(
+            [this] { selections.push_back(list->SelectedIndex()); });
+    }
+
+    void Fill(int rows) {
+        list->RemoveAllRows();
+        for (int row = 0; row < rows; ++row) {
+            list->AddRow({std::to_string(row), "Title " + std::to_string(row), "Idea"});
+            list->SetRowTag(list->LastAddedIndex(), std::make_shared<int>(row));
+        }
+    }
+
+    // What the screen shows of the list, once it has been drawn.
+    Glib::RefPtr<Gdk::Pixbuf> Picture() {
+        list->SyncView();
+        EXPECT_TRUE(WaitUntil([this] { return list->get_allocated_width() == 400; }));
+        WaitUntil([] { return false; }, std::chrono::milliseconds(100));
+        int x, y;
+        list->View().translate_coordinates(window, 0, 0, x, y);
+        return Gdk::Pixbuf::create_subpixbuf(window.get_pixbuf(), x, y,
+                                             list->View().get_allocated_width(),
+                                             list->View().get_allocated_height());
+    }
+
+    // A pixel of the picture, in the view's coordinates.
+    static Colour PixelAt(const Glib::RefPtr<Gdk::Pixbuf>& image, int x, int y) {
+        const guint8* pixel =
+            image->get_pixels() + y * image->get_rowstride() + x * image->get_n_channels();
+        return {pixel[0], pixel[1], pixel[2]};
+    }
+
+    // The rectangle of a cell in the view's own coordinates (below the header).
+    Gdk::Rectangle CellArea(int row, int column) {
+        Gdk::Rectangle area;
+        Gtk::TreeModel::Path path;
+        path.push_back(row);
+        list->View().get_background_area(path, *list->View().get_column(column), area);
+        int x, y;
+        list->View().convert_bin_window_to_widget_coords(area.get_x(), area.get_y(), x, y);
+        return Gdk::Rectangle(x, y, area.get_width(), area.get_height());
+    }
+
+    // Drawn off screen, so that no other window on the display can cover it.
+    Gtk::OffscreenWindow window;
+    ListBox* list = nullptr;
+    std::vector<int> selections;
+};
+
+TEST_F(ListBoxTest, RowsKeepTheirTextsAndTags) {
+    Fill(3);
+    EXPECT_EQ(list->RowCount(), 3);
+    EXPECT_EQ(list->LastAddedIndex(), 2);
+    EXPECT_EQ(list->CellText(1, 1), "Title 1");
+    EXPECT_EQ(*std::static_pointer_cast<int>(list->RowTag(2)), 2);
+    list->AddRow({"only one"});
+    EXPECT_EQ(list->CellText(3, 0), "only one");
+    EXPECT_EQ(list->CellText(3, 2), "");
+    list->RemoveAllRows();
+    EXPECT_EQ(list->RowCount(), 0);
+    EXPECT_EQ(list->LastAddedIndex(), -1);
+}
+
+TEST_F(ListBoxTest, ColumnWidthsKeepFractionsAndTheStarTakesTheRest) {
+    EXPECT_EQ(list->ColumnWidths(), "65,*,90.6");
+    EXPECT_DOUBLE_EQ(list->ColumnWidthSetting(2), 90.6);
+    EXPECT_EQ(list->ColumnWidthSetting(1), -1);
+    ASSERT_TRUE(WaitUntil([this] { return list->ColumnPixelWidth(1) > 1; }));
+    int star = list->ColumnPixelWidth(1);
+    EXPECT_EQ(list->ColumnPixelWidth(0), 65);
+    EXPECT_EQ(list->ColumnPixelWidth(2), 91);
+    EXPECT_EQ(list->ColumnPixelWidth(0) + star + list->ColumnPixelWidth(2),
+              list->View().get_allocated_width());
+
+    list->set_size_request(500, 300);
+    ASSERT_TRUE(WaitUntil([&] { return list->ColumnPixelWidth(1) == star + 100; }));
+    EXPECT_EQ(list->ColumnPixelWidth(0), 65);
+}
+
+TEST_F(ListBoxTest, SelectionIsSingleMayBeEmptyAndIsReported) {
+    Fill(3);
+    EXPECT_EQ(list->SelectedIndex(), -1);
+    list->SetSelectedIndex(1);
+    EXPECT_EQ(list->SelectedIndex(), 1);
+    list->SetSelectedIndex(2);
+    list->SetSelectedIndex(-1);
+    EXPECT_EQ(list->SelectedIndex(), -1);
+    list->SetSelectedIndex(0);
+    Fill(2); // a refill leaves no row selected and says so
+    EXPECT_EQ(list->SelectedIndex(), -1);
+    EXPECT_EQ(selections, (std::vector<int>{1, 2, -1, 0, -1}));
+}
+
+TEST_F(ListBoxTest, ActivatingARowIsADoublePress) {
+    Fill(2);
+    list->SyncView();
+    int presses = 0;
+    list->signal_double_pressed().connect([&] { ++presses; });
+    Gtk::TreeModel::Path path;
+    path.push_back(1);
+    list->View().row_activated(path, *list->View().get_column(0));
+    EXPECT_EQ(presses, 1);
+}
+
+TEST_F(ListBoxTest, CellBackgroundsArePaintedBeforeTheirText) {
+    Fill(4);
+    std::vector<std::tuple<int, int>> painted;
+    list->signal_paint_cell_background().connect([&](DrawingSurface& surface, int row, int column) {
+        painted.emplace_back(row, column);
+        if (row % 2 == 0) {
+            surface.SetDrawingColour({202, 255, 202});
+            surface.FillArea(0, 0, surface.Width(), surface.Height());
+        }
+        return false;
+    });
+    auto image = Picture();
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 3; ++column)
+            EXPECT_NE(std::find(painted.begin(), painted.end(), std::make_tuple(row, column)),
+                      painted.end())
+                << row << "," << column;
+
+    Gdk::Rectangle even = CellArea(0, 1), odd = CellArea(1, 1);
+    int right = even.get_x() + even.get_width() - 3;
+    EXPECT_EQ(PixelAt(image, right, even.get_y() + even.get_height() / 2), (Colour{202, 255, 202}));
+    EXPECT_NE(PixelAt(image, right, odd.get_y() + odd.get_height() / 2), (Colour{202, 255, 202}));
+    bool textOnGreen = false;
+    for (int x = even.get_x(); x < even.get_x() + 60; ++x)
+        for (int y = even.get_y(); y < even.get_y() + even.get_height(); ++y) {
+            Colour c = PixelAt(image, x, y);
+            textOnGreen |= c.Red + c.Green + c.Blue < 200;
+        }
+    EXPECT_TRUE(textOnGreen) << "the text is drawn over the painted background";
+}
+
+TEST_F(ListBoxTest, HeadingsArePaintedBeforeTheirText) {
+    std::vector<int> columns;
+    list->signal_paint_header_content().connect([&](DrawingSurface& surface, int column) {
+        columns.push_back(column);
+        surface.SetBold(true);
+        surface.SetDrawingColour({224, 224, 224});
+        surface.FillArea(0, 0, surface.Width(), surface.Height());
+        return false;
+    });
+    auto image = Picture();
+    std::sort(columns.begin(), columns.end());
+    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+    EXPECT_EQ(columns, (std::vector<int>{0, 1, 2}));
+
+    Gtk::Widget* header = list->View().get_column(1)->get_widget();
+    Gtk::Allocation at = header->get_allocation();
+    int hx, hy;
+    header->translate_coordinates(list->View(), 0, 0, hx, hy);
+    EXPECT_EQ(PixelAt(image, hx + at.get_width() - 3, hy + at.get_height() / 2),
+              (Colour{224, 224, 224}));
+    bool text = false;
+    for (int x = hx; x < hx + 60; ++x)
+        for (int y = hy; y < hy + at.get_height(); ++y) {
+            Colour c = PixelAt(image, x, y);
+            text |= c.Red + c.Green + c.Blue < 200;
+        }
+    EXPECT_TRUE(text);
+}
+
+TEST_F(ListBoxTest, ViewShowsTheRowsAddedWhileDetached) {
+    Fill(1000);
+    ASSERT_TRUE(WaitUntil([this] {
+        auto model = list->View().get_model();
+        return model && model->children().size() == 1000;
+    }));
+    list->AddRow({"late", "row", ""});
+    EXPECT_EQ(list->View().get_model()->children().size(), 1001u);
+}
+
+TEST_F(ListBoxTest, NamesReachAssistiveTechnologies) {
+    list->set_name("NotesList");
+    EXPECT_EQ(Style::AccessibleName(list->View()), "NotesList");
+    WaitUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_EQ(Style::AccessibleName(*list->View().get_column(1)->get_widget()), "Title");
+    EXPECT_EQ(Style::AccessibleName(*list->View().get_column(1)->get_button()), "Title");
+}
+
+} // namespace
