@@ -2,30 +2,11 @@
 
 #include "platform/system/Text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
 namespace {
-
-// The code point of the valid UTF-8 sequence at `at` and its length.
-char32_t DecodeAt(const std::string& text, std::size_t at, std::size_t& length) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    if (lead < 0x80) {
-        length = 1;
-        return lead;
-    }
-    length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    char32_t code = lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i)
-        code = (code << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
-    return code;
-}
-
-bool AllowedInXml(char32_t code) {
-    if (code < 0x20)
-        return code == '\t' || code == '\n';
-    return code != 0xFFFE && code != 0xFFFF;
-}
 
 // "_x" four hex digits "_" at `at`: Excel would read it as an escaped character.
 bool LooksLikeEscape(const std::string& text, std::size_t at) {
@@ -129,20 +110,47 @@ std::string SheetWriterXml::EscapeAttribute(const std::string& text) {
     return result;
 }
 
-std::string SheetWriterXml::EscapeSpreadsheetText(const std::string& text) {
-    const std::string valid = ValidUtf8Text(text);
-    std::string result;
-    result.reserve(valid.size());
-    for (std::size_t at = 0; at < valid.size();) {
-        std::size_t length;
-        const char32_t code = DecodeAt(valid, at, length);
-        if (!AllowedInXml(code))
-            result += HexEscape(code);
-        else if (code == '_' && LooksLikeEscape(valid, at))
-            result += "_x005F_";
-        else
-            result.append(valid, at, length);
+void SheetWriterXml::AppendSpreadsheetText(std::string& out, const std::string& text,
+                                           std::size_t maxUnits) {
+    // Most texts are plain ASCII, which is valid as it stands.
+    const bool ascii = std::all_of(text.begin(), text.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const std::string mended = ascii ? std::string() : ValidUtf8Text(text);
+    const std::string& valid = ascii ? text : mended;
+
+    std::size_t units = 0;
+    std::size_t run = 0; // where the characters that pass as they are began
+    std::size_t at = 0;
+    while (at < valid.size()) {
+        const auto lead = static_cast<unsigned char>(valid[at]);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        units += length == 4 ? 2 : 1;
+        if (units > maxUnits)
+            break;
+        const char* entity = nullptr;
+        std::string escape;
+        if (lead < 0x80) {
+            if (lead == '&')
+                entity = "&amp;";
+            else if (lead == '<')
+                entity = "&lt;";
+            else if (lead == '>')
+                entity = "&gt;";
+            else if (lead == '_' && LooksLikeEscape(valid, at))
+                entity = "_x005F_";
+            else if (lead < 0x20 && lead != '\t' && lead != '\n')
+                escape = HexEscape(lead);
+        } else if (lead == 0xEF && static_cast<unsigned char>(valid[at + 1]) == 0xBF &&
+                   (static_cast<unsigned char>(valid[at + 2]) & 0xFE) == 0xBE) {
+            // U+FFFE and U+FFFF, which XML does not allow either.
+            escape = HexEscape(static_cast<unsigned char>(valid[at + 2]) == 0xBE ? 0xFFFE : 0xFFFF);
+        }
+        if (entity || !escape.empty()) {
+            out.append(valid, run, at - run);
+            out += entity ? entity : escape.c_str();
+            run = at + length;
+        }
         at += length;
     }
-    return EscapeText(result);
+    out.append(valid, run, at - run);
 }
