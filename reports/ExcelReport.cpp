@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <string_view>
 
 const char* const ExcelReport::SuggestedName = "DeduradeZideda.xlsx";
 const char* const ExcelReport::SheetName = "Varozora";
@@ -135,11 +136,16 @@ void ExcelReport::WriteUSDate(SheetWriterWorksheet& worksheet, const SheetWriter
         worksheet.WriteBlank(at, line, &format);
         return;
     }
-    const std::vector<std::string> parts = SplitText(text, "/");
-    if (parts.size() == 3) {
+    // The text split at every "/" (as SplitText does), read in place: a report has four of these
+    // a row.
+    const std::string_view whole(text);
+    const std::size_t first = whole.find('/');
+    const std::size_t second = first == std::string_view::npos ? first : whole.find('/', first + 1);
+    if (second != std::string_view::npos && whole.find('/', second + 1) == std::string_view::npos) {
         try {
-            const DateTime day =
-                MakeDate(ParseInteger(parts[2]), ParseInteger(parts[0]), ParseInteger(parts[1]));
+            const DateTime day = MakeDate(
+                ParseInteger(whole.substr(second + 1)), ParseInteger(whole.substr(0, first)),
+                ParseInteger(whole.substr(first + 1, second - first - 1)));
             worksheet.WriteDate(at, line, &format, day);
             return;
         } catch (const std::out_of_range&) {

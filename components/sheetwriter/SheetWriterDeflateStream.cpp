@@ -42,10 +42,11 @@ SheetWriterDeflateStream::SheetWriterDeflateStream(const SheetWriterDeflater& de
     const int streamSize = static_cast<int>(sizeof stream_);
     wrapped_ = !deflater_.RawDeflate();
     const int result =
-        wrapped_ ? record.DeflateInitFn(&stream_, kDefaultLevel, ZIP_ENGINE_ZLIB_VERSION, streamSize)
-                 : record.DeflateInit2Fn(&stream_, kDefaultLevel, kDeflated, kRawWindowBits,
-                                         kMemoryLevel, kDefaultStrategy, ZIP_ENGINE_ZLIB_VERSION,
-                                         streamSize);
+        wrapped_
+            ? record.DeflateInitFn(&stream_, kDefaultLevel, ZIP_ENGINE_ZLIB_VERSION, streamSize)
+            : record.DeflateInit2Fn(&stream_, kDefaultLevel, kDeflated, kRawWindowBits,
+                                    kMemoryLevel, kDefaultStrategy, ZIP_ENGINE_ZLIB_VERSION,
+                                    streamSize);
     if (result != kOk) {
         Fail(EngineError(wrapped_ ? "deflateInit" : "deflateInit2", result, stream_));
         return;
@@ -79,7 +80,8 @@ bool SheetWriterDeflateStream::Write(const char* data, std::size_t size) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
     while (size > 0) {
         // The stream counts in 32 bits; a larger piece goes in by parts.
-        const std::size_t part = std::min<std::size_t>(size, std::numeric_limits<std::uint32_t>::max());
+        const std::size_t part =
+            std::min<std::size_t>(size, std::numeric_limits<std::uint32_t>::max());
         crc_ = deflater_.Crc32(crc_, bytes, part);
         size_ += part;
         stream_.next_in = bytes;
@@ -128,8 +130,8 @@ bool SheetWriterDeflateStream::Run(int flush) {
         const int result = record.DeflateFn(&stream_, flush);
         const std::size_t produced = buffer_.size() - stream_.avail_out;
         // With nothing to take and nothing to give the compressor answers a buffer error.
-        const bool idle = result == kBufferError && produced == 0 && stream_.avail_in == 0 &&
-                          flush != kFinish;
+        const bool idle =
+            result == kBufferError && produced == 0 && stream_.avail_in == 0 && flush != kFinish;
         if (result != kOk && result != kStreamEnd && !idle)
             return Fail(EngineError("deflate", result, stream_));
         if (produced > 0 && !Emit(buffer_.data(), produced))

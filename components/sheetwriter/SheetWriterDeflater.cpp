@@ -71,7 +71,8 @@ std::uint32_t SheetWriterDeflater::Crc32(std::uint32_t crc, const std::uint8_t* 
     if (!engine_.HasSecondGroup() || !engine_.Record()->Crc32Fn)
         return OwnCrc32(crc, bytes, count);
     while (count > 0) {
-        const std::size_t part = std::min<std::size_t>(count, std::numeric_limits<std::uint32_t>::max());
+        const std::size_t part =
+            std::min<std::size_t>(count, std::numeric_limits<std::uint32_t>::max());
         crc = engine_.Record()->Crc32Fn(crc, bytes, static_cast<std::uint32_t>(part));
         bytes += part;
         count -= part;

@@ -36,27 +36,20 @@ std::int64_t DaysFromCivil(std::int64_t year, std::int64_t month, std::int64_t d
     return era * 146097 + dayOfEra - 719468;
 }
 
-void AppendColumnName(std::string& out, std::uint32_t column) {
+// Writes the column's letters at `out`; answers where they end.
+char* AppendColumnName(char* out, std::uint32_t column) {
     char letters[4];
     std::size_t count = 0;
     for (std::uint32_t n = column + 1; n > 0; n = (n - 1) / 26)
         letters[count++] = static_cast<char>('A' + (n - 1) % 26);
     while (count > 0)
-        out += letters[--count];
+        *out++ = letters[--count];
+    return out;
 }
 
 std::string CellName(std::uint32_t column, std::uint32_t row) {
-    std::string name;
-    AppendColumnName(name, column);
-    return name + std::to_string(row + 1);
-}
-
-bool NeedsPreserve(const std::string& text) {
-    if (text.empty())
-        return false;
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    return blank(text.front()) || blank(text.back()) ||
-           text.find_first_of("\t\n\r") != std::string::npos;
+    char letters[4];
+    return std::string(letters, AppendColumnName(letters, column)) + std::to_string(row + 1);
 }
 
 } // namespace
@@ -68,26 +61,33 @@ SheetWriterWorksheet::SheetWriterWorksheet(std::string name, SheetWriterStyles& 
 SheetWriterWorksheet::~SheetWriterWorksheet() = default;
 
 std::string SheetWriterWorksheet::NumberText(double value) {
+    std::string text;
+    AppendNumber(text, value);
+    return text;
+}
+
+void SheetWriterWorksheet::AppendNumber(std::string& out, double value) {
     char buffer[32];
     // Whole numbers the double holds exactly read best as plain digits: a reader may take
     // "1e+05" for something else than 100000, or refuse it where it expects a whole number.
     if (value == std::floor(value) && std::fabs(value) < 9007199254740992.0) {
-        const auto end =
+        const char* end =
             std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(value)).ptr;
-        return std::string(buffer, end);
+        out.append(static_cast<const char*>(buffer), end);
+        return;
     }
-    char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    std::string text(buffer, end);
+    const char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    const char* e = std::find(static_cast<const char*>(buffer), end, 'e');
+    out.append(static_cast<const char*>(buffer), e);
+    if (e == end)
+        return;
     // An exponent as the spreadsheet writes one: "E", its sign, no leading zeros.
-    const std::size_t e = text.find('e');
-    if (e != std::string::npos) {
-        const char sign = text[e + 1];
-        std::size_t digits = e + 2;
-        while (digits + 1 < text.size() && text[digits] == '0')
-            ++digits;
-        text = text.substr(0, e) + "E" + sign + text.substr(digits);
-    }
-    return text;
+    out += 'E';
+    out += e[1];
+    const char* digits = e + 2;
+    while (digits + 1 < end && *digits == '0')
+        ++digits;
+    out.append(digits, end);
 }
 
 bool SheetWriterWorksheet::SetColumnWidth(std::uint16_t column, double width) {
@@ -114,65 +114,87 @@ std::string* SheetWriterWorksheet::StartCell(std::uint32_t column, std::uint32_t
             return nullptr;
         heldRow_ = row;
         heldRowText_ = std::to_string(row + 1);
+        rowStart_ = pending_.size();
+        pending_ += "<row r=\"";
+        pending_ += heldRowText_;
+        pending_ += "\">";
+        cellsStart_ = pending_.size();
     }
 
     // The cells of a row mostly come from left to right.
-    auto end = held_.begin() + static_cast<std::ptrdiff_t>(heldCount_);
-    auto at = heldCount_ == 0 || (end - 1)->Column < column
-                  ? end
-                  : std::lower_bound(held_.begin(), end, column,
-                                     [](const HeldCell& cell, std::uint32_t c) {
-                                         return cell.Column < c;
-                                     });
-    if (at == end || at->Column != column) {
-        const std::ptrdiff_t index = at - held_.begin();
-        if (heldCount_ == held_.size())
-            held_.emplace_back();
-        end = held_.begin() + static_cast<std::ptrdiff_t>(heldCount_);
-        at = held_.begin() + index;
-        std::rotate(at, end, end + 1); // the spare slot moves to `at`
-        ++heldCount_;
-        at->Column = column;
-    }
-    std::string& xml = at->Xml;
-    xml.assign("<c r=\"");
-    AppendColumnName(xml, column);
-    xml += heldRowText_;
-    xml += '"';
+    inPlace_ = held_.empty() || held_.back().Column < column;
+    std::string& xml = inPlace_ ? pending_ : cell_;
+    if (!inPlace_)
+        xml.clear();
+    // <c r="B2" s="3": a cell's start is made whole and then added in one piece.
+    char start[64] = "<c r=\"";
+    char* at = start + 6;
+    at = AppendColumnName(at, column);
+    at = std::copy(heldRowText_.begin(), heldRowText_.end(), at);
+    *at++ = '"';
     if (format) {
-        if (const std::uint32_t style = styles_.XfIndex(format->Current())) {
-            xml += " s=\"";
-            xml += std::to_string(style);
-            xml += '"';
+        if (const std::uint32_t style = styles_.XfIndex(*format)) {
+            at = std::copy_n(" s=\"", 4, at);
+            at = std::to_chars(at, start + sizeof start, style).ptr;
+            *at++ = '"';
         }
     }
+    xml.append(start, at);
     return &xml;
+}
+
+void SheetWriterWorksheet::EndCell(std::uint32_t column) {
+    if (inPlace_) {
+        held_.push_back({column, pending_.size()});
+        return;
+    }
+    const auto at =
+        std::lower_bound(held_.begin(), held_.end(), column,
+                         [](const HeldCell& cell, std::uint32_t c) { return cell.Column < c; });
+    const std::size_t begin = at == held_.begin() ? cellsStart_ : (at - 1)->End;
+    const bool replaces = at != held_.end() && at->Column == column;
+    const std::size_t old = replaces ? at->End - begin : 0;
+    pending_.replace(begin, old, cell_);
+    auto later = at;
+    if (replaces)
+        at->End = begin + cell_.size();
+    else
+        later = held_.insert(at, {column, begin + cell_.size()});
+    for (++later; later != held_.end(); ++later)
+        later->End = later->End - old + cell_.size();
+}
+
+void SheetWriterWorksheet::RemoveCell(std::uint32_t column) {
+    const auto at = std::find_if(held_.begin(), held_.end(),
+                                 [column](const HeldCell& cell) { return cell.Column == column; });
+    if (at == held_.end())
+        return;
+    const std::size_t begin = at == held_.begin() ? cellsStart_ : (at - 1)->End;
+    const std::size_t length = at->End - begin;
+    pending_.erase(begin, length);
+    for (auto later = held_.erase(at); later != held_.end(); ++later)
+        later->End -= length;
 }
 
 bool SheetWriterWorksheet::WriteText(std::uint32_t column, std::uint32_t row,
                                      const SheetWriterFormat* format, const std::string& text) {
-    std::string* xml = StartCell(column, row, format);
-    if (!xml)
-        return false;
     // The text in the cell itself: nothing of it stays behind once the row has gone out.
-    *xml += NeedsPreserve(text) ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">"
-                                : " t=\"inlineStr\"><is><t>";
-    SheetWriterXml::AppendSpreadsheetText(*xml, text, MaxTextLength);
-    *xml += "</t></is></c>";
-    return true;
+    return PutCell(column, row, format, [&text](std::string& xml) {
+        xml += " t=\"inlineStr\"><is>";
+        SheetWriterXml::AppendSpreadsheetString(xml, text, MaxTextLength);
+        xml += "</is></c>";
+    });
 }
 
 bool SheetWriterWorksheet::WriteNumber(std::uint32_t column, std::uint32_t row,
                                        const SheetWriterFormat* format, double number) {
     if (!std::isfinite(number))
         return false;
-    std::string* xml = StartCell(column, row, format);
-    if (!xml)
-        return false;
-    *xml += "><v>";
-    *xml += NumberText(number);
-    *xml += "</v></c>";
-    return true;
+    return PutCell(column, row, format, [number](std::string& xml) {
+        xml += "><v>";
+        AppendNumber(xml, number);
+        xml += "</v></c>";
+    });
 }
 
 bool SheetWriterWorksheet::WriteDate(std::uint32_t column, std::uint32_t row,
@@ -192,25 +214,13 @@ bool SheetWriterWorksheet::WriteDate(std::uint32_t column, std::uint32_t row,
 
 bool SheetWriterWorksheet::WriteBlank(std::uint32_t column, std::uint32_t row,
                                       const SheetWriterFormat* format) {
-    if (format) {
-        std::string* xml = StartCell(column, row, format);
-        if (!xml)
-            return false;
-        *xml += "/>";
-        return true;
-    }
+    if (format)
+        return PutCell(column, row, format, [](std::string& xml) { xml += "/>"; });
     if (ended_ || !error_.empty() || column >= ColumnCount || row >= RowCount ||
         (heldRow_ && row < *heldRow_))
         return false;
-    if (heldRow_ && row == *heldRow_) {
-        const auto end = held_.begin() + static_cast<std::ptrdiff_t>(heldCount_);
-        const auto at = std::find_if(held_.begin(), end,
-                                     [column](const HeldCell& cell) { return cell.Column == column; });
-        if (at != end) {
-            std::rotate(at, at + 1, held_.end()); // its slot goes to the spares
-            --heldCount_;
-        }
-    }
+    if (heldRow_ && row == *heldRow_)
+        RemoveCell(column);
     return true;
 }
 
@@ -229,21 +239,20 @@ std::optional<double> SheetWriterWorksheet::SerialDate(const DateTime& date) {
 // Puts the row being filled into the markup and lets the compressor have the markup once enough
 // has come together.
 void SheetWriterWorksheet::SendRow() {
-    if (heldRow_ && heldCount_ > 0) {
-        const std::uint32_t row = *heldRow_;
-        firstRow_ = std::min(firstRow_, row);
-        lastRow_ = std::max(lastRow_, row);
-        firstColumn_ = std::min(firstColumn_, held_.front().Column);
-        lastColumn_ = std::max(lastColumn_, held_[heldCount_ - 1].Column);
-        pending_ += "<row r=\"";
-        pending_ += heldRowText_;
-        pending_ += "\">";
-        for (std::size_t i = 0; i < heldCount_; ++i)
-            pending_ += held_[i].Xml;
-        pending_ += "</row>";
+    if (heldRow_) {
+        if (held_.empty()) {
+            pending_.resize(rowStart_); // a row whose cells were all taken out again
+        } else {
+            const std::uint32_t row = *heldRow_;
+            firstRow_ = std::min(firstRow_, row);
+            lastRow_ = std::max(lastRow_, row);
+            firstColumn_ = std::min(firstColumn_, held_.front().Column);
+            lastColumn_ = std::max(lastColumn_, held_.back().Column);
+            pending_ += "</row>";
+        }
     }
     heldRow_.reset();
-    heldCount_ = 0;
+    held_.clear();
     if (pending_.size() >= kFeedSize)
         Feed();
 }
@@ -256,7 +265,8 @@ bool SheetWriterWorksheet::Fail(const std::string& error) {
 
 bool SheetWriterWorksheet::Spool(const char* data, std::size_t size) {
     if (std::fwrite(data, 1, size, spool_.get()) != size)
-        return Fail("cannot write the worksheet's spool file: " + std::string(std::strerror(errno)));
+        return Fail("cannot write the worksheet's spool file: " +
+                    std::string(std::strerror(errno)));
     return true;
 }
 

@@ -69,20 +69,35 @@ public:
     // A number as a cell or attribute value: a whole number in plain digits, any other as the
     // shortest text that reads back as the same double ("0.1", "1.5E-7").
     static std::string NumberText(double value);
+    static void AppendNumber(std::string& out, double value);
 
     // Ends the sheet and adds it to `zip` as `partName`; false when the sheet or the zip failed
     // (the zip then tells why). `selected` marks the sheet the spreadsheet opens on.
     bool AddTo(SheetWriterZip& zip, const std::string& partName, bool selected);
 
 private:
+    // A cell of the row being filled: its column and where its markup ends in `pending_`.
     struct HeldCell {
         std::uint32_t Column;
-        std::string Xml;
+        std::size_t End;
     };
 
-    // The cell markup to fill for (column, row), or null when that row has gone out.
+    // The markup to add the cell at (column, row) to, or null when that row has gone out;
+    // EndCell() then puts the cell in its place in the row.
     std::string* StartCell(std::uint32_t column, std::uint32_t row,
                            const SheetWriterFormat* format);
+    void EndCell(std::uint32_t column);
+    void RemoveCell(std::uint32_t column);
+    template <class Fill>
+    bool PutCell(std::uint32_t column, std::uint32_t row, const SheetWriterFormat* format,
+                 Fill fill) {
+        std::string* xml = StartCell(column, row, format);
+        if (!xml)
+            return false;
+        fill(*xml);
+        EndCell(column);
+        return true;
+    }
     void SendRow();
     bool Feed();
     bool Spool(const char* data, std::size_t size);
@@ -98,12 +113,16 @@ private:
     const SheetWriterDeflater& deflater_;
     std::map<std::uint16_t, double> widths_; // as stored in the file
 
-    // The row being filled: its cells in column order, the first `heldCount_` of `held_` (the
-    // others keep their memory for the next rows).
+    // The row being filled is the end of `pending_`, from `rowStart_` (its start tag) on, its
+    // cells in column order from `cellsStart_`. A cell that comes after the last one is written
+    // in place; any other is made in `cell_` and put where it belongs.
     std::optional<std::uint32_t> heldRow_;
     std::string heldRowText_; // its number as the file counts rows, from 1
     std::vector<HeldCell> held_;
-    std::size_t heldCount_ = 0;
+    std::size_t rowStart_ = 0;
+    std::size_t cellsStart_ = 0;
+    std::string cell_;
+    bool inPlace_ = true;
 
     // The cells that have gone out, for the sheet's dimension.
     std::uint32_t firstRow_ = RowCount, lastRow_ = 0;

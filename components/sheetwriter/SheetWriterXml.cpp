@@ -2,9 +2,10 @@
 
 #include "platform/system/Text.h"
 
-#include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -16,6 +17,22 @@ bool LooksLikeEscape(const std::string& text, std::size_t at) {
         if (!std::isxdigit(static_cast<unsigned char>(text[i])))
             return false;
     return true;
+}
+
+// The bytes a spreadsheet text cannot carry as they are, or that may begin something it cannot:
+// markup characters, control characters other than tab and line feed, the underscore of a
+// would-be escape, and 0xEF, the lead byte of U+FFFE and U+FFFF.
+const std::array<bool, 256>& SpecialBytes() {
+    static const std::array<bool, 256> table = [] {
+        std::array<bool, 256> t{};
+        for (int c = 0; c < 0x20; ++c)
+            t[c] = c != '\t' && c != '\n';
+        for (const unsigned char c : {'&', '<', '>', '_'})
+            t[c] = true;
+        t[0xEF] = true;
+        return t;
+    }();
+    return table;
 }
 
 std::string HexEscape(char32_t code) {
@@ -110,47 +127,72 @@ std::string SheetWriterXml::EscapeAttribute(const std::string& text) {
     return result;
 }
 
-void SheetWriterXml::AppendSpreadsheetText(std::string& out, const std::string& text,
-                                           std::size_t maxUnits) {
-    // Most texts are plain ASCII, which is valid as it stands.
-    const bool ascii = std::all_of(text.begin(), text.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    const std::string mended = ascii ? std::string() : ValidUtf8Text(text);
-    const std::string& valid = ascii ? text : mended;
+void SheetWriterXml::AppendSpreadsheetString(std::string& out, const std::string& text,
+                                             std::size_t maxUnits) {
+    // Most texts are plain ASCII, which is valid as it stands (one pass the compiler widens).
+    unsigned char bits = 0;
+    for (const char c : text)
+        bits |= static_cast<unsigned char>(c);
+    const std::string mended = bits < 0x80 ? std::string() : ValidUtf8Text(text);
+    const std::string& valid = bits < 0x80 ? text : mended;
 
-    std::size_t units = 0;
-    std::size_t run = 0; // where the characters that pass as they are began
-    std::size_t at = 0;
-    while (at < valid.size()) {
-        const auto lead = static_cast<unsigned char>(valid[at]);
-        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        units += length == 4 ? 2 : 1;
-        if (units > maxUnits)
-            break;
+    // Where the cell's limit cuts the text, never inside a character: every character is at
+    // least one byte and one UTF-16 unit, so only a longer text needs counting.
+    std::size_t end = valid.size();
+    if (end > maxUnits) {
+        std::size_t units = 0;
+        for (std::size_t at = 0; at < valid.size();) {
+            const auto lead = static_cast<unsigned char>(valid[at]);
+            const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+            units += length == 4 ? 2 : 1;
+            if (units > maxUnits) {
+                end = at;
+                break;
+            }
+            at += length;
+        }
+    }
+
+    // Blanks at either end, and tabs and line breaks anywhere, stay only where the text says so.
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    const bool preserve =
+        end > 0 &&
+        (blank(valid[0]) || blank(valid[end - 1]) || std::memchr(valid.data(), '\n', end) ||
+         std::memchr(valid.data(), '\t', end) || std::memchr(valid.data(), '\r', end));
+    out += preserve ? "<t xml:space=\"preserve\">" : "<t>";
+
+    const auto& special = SpecialBytes();
+    std::size_t run = 0; // where the bytes that pass as they are began
+    for (std::size_t at = 0; at < end; ++at) {
+        const auto byte = static_cast<unsigned char>(valid[at]);
+        if (!special[byte])
+            continue;
         const char* entity = nullptr;
         std::string escape;
-        if (lead < 0x80) {
-            if (lead == '&')
-                entity = "&amp;";
-            else if (lead == '<')
-                entity = "&lt;";
-            else if (lead == '>')
-                entity = "&gt;";
-            else if (lead == '_' && LooksLikeEscape(valid, at))
-                entity = "_x005F_";
-            else if (lead < 0x20 && lead != '\t' && lead != '\n')
-                escape = HexEscape(lead);
-        } else if (lead == 0xEF && static_cast<unsigned char>(valid[at + 1]) == 0xBF &&
-                   (static_cast<unsigned char>(valid[at + 2]) & 0xFE) == 0xBE) {
-            // U+FFFE and U+FFFF, which XML does not allow either.
+        std::size_t length = 1;
+        if (byte == '&')
+            entity = "&amp;";
+        else if (byte == '<')
+            entity = "&lt;";
+        else if (byte == '>')
+            entity = "&gt;";
+        else if (byte == '_')
+            entity = LooksLikeEscape(valid, at) ? "_x005F_" : nullptr;
+        else if (byte < 0x20)
+            escape = HexEscape(byte);
+        else if (static_cast<unsigned char>(valid[at + 1]) == 0xBF &&
+                 (static_cast<unsigned char>(valid[at + 2]) & 0xFE) == 0xBE) {
+            // U+FFFE and U+FFFF (lead byte 0xEF), which XML does not allow either.
             escape = HexEscape(static_cast<unsigned char>(valid[at + 2]) == 0xBE ? 0xFFFE : 0xFFFF);
+            length = 3;
         }
         if (entity || !escape.empty()) {
             out.append(valid, run, at - run);
             out += entity ? entity : escape.c_str();
-            run = at + length;
+            at += length - 1;
+            run = at + 1;
         }
-        at += length;
     }
-    out.append(valid, run, at - run);
+    out.append(valid, run, end - run);
+    out += "</t>";
 }

@@ -33,8 +33,8 @@ std::vector<std::string> Fields(const std::string& line) {
 OpenpyxlBook ReadWithOpenpyxl(const std::string& path) {
     OpenpyxlBook book;
     // Debian's openpyxl belongs to the system's Python, whatever else is first on PATH.
-    const std::string command = "PYTHONIOENCODING=utf-8 /usr/bin/python3 " +
-                                Quoted(ScriptPath()) + " " + Quoted(path) + " 2>&1";
+    const std::string command = "PYTHONIOENCODING=utf-8 /usr/bin/python3 " + Quoted(ScriptPath()) +
+                                " " + Quoted(path) + " 2>&1";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     if (!pipe) {
         book.Error = "python3 could not be run";

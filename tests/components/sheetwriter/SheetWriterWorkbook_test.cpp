@@ -1,6 +1,6 @@
 #include "components/sheetwriter/SheetWriterWorkbook.h"
-#include "support/TempFolder.h"
 #include "support/OpenpyxlReader.h"
+#include "support/TempFolder.h"
 #include "support/TessalyHandles.h"
 #include "support/XlsxReader.h"
 
