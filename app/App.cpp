@@ -37,8 +37,10 @@ void App::Event_Closing() {
 
 void App::LoadSettings() {
     SettingsRead read = Settings::Read();
-    if (read.Name)
-        NotesWindow::Instance().txtName().set_text(*read.Name);
+    if (read.Name) {
+        NotesWindow& window = NotesWindow::Instance();
+        window.SettingsName.Show(window.txtName(), *read.Name);
+    }
     if (read.Error)
         ShowMessage(*read.Error);
 }

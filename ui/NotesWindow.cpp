@@ -246,7 +246,8 @@ void NotesWindow::Event_Closing() {
 }
 
 void NotesWindow::SaveSettings() {
-    if (auto error = Settings::Write(NotesWindow::Instance().txtName().get_text()))
+    NotesWindow& window = NotesWindow::Instance();
+    if (auto error = Settings::Write(window.SettingsName.Take(window.txtName())))
         ShowMessage(*error);
 }
 
