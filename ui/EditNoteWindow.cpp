@@ -5,6 +5,7 @@
 #include "platform/system/DateTime.h"
 #include "platform/system/ParseInteger.h"
 #include "platform/system/Text.h"
+#include "platform/windows/OneLineField.h"
 #include "platform/windows/PopupMenu.h"
 #include "platform/windows/SegmentedControl.h"
 #include "platform/windows/Style.h"
@@ -122,9 +123,10 @@ void EditNoteWindow::_CreateControls0() {
     };
 
     label("lblTitle", {31, 10, 100, 20}, LeftTop, "Title:", 12, false);
-    field("NoteTitleField", {31, 30, 749, 24}).signal_changed().connect([this] {
-        NoteTitleField_TextChanged();
-    });
+    auto& title = field("NoteTitleField", {31, 30, 749, 24});
+    // A title is one list row high: pasted line breaks and tabs become spaces.
+    OneLineField::Keep(title, true);
+    title.signal_changed().connect([this] { NoteTitleField_TextChanged(); });
 
     label("lblDetails", {31, 66, 100, 20}, LeftTop, "Details:", 12, false);
     auto& details = AddControl<TextArea>("NoteDetailsArea", {31, 87, 749, 434},

@@ -143,3 +143,15 @@ std::string ShowableText(std::string_view text) {
     }
     return result;
 }
+
+std::string OneLineText(std::string_view text, bool tabsToo) {
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '\r' && at + 1 < text.size() && text[at + 1] == '\n')
+            continue; // the space comes with the "\n"
+        result += c == '\n' || c == '\r' || (tabsToo && c == '\t') ? ' ' : c;
+    }
+    return result;
+}

@@ -37,3 +37,7 @@ std::string ShowableText(std::string_view text);
 
 // Whether ShowableText would give the text back unchanged; costs one scan and no allocation.
 bool IsShowableText(std::string_view text);
+
+// The text on one line: each line break ("\r\n", "\n" or "\r") becomes one space, and with
+// `tabsToo` each tab as well.
+std::string OneLineText(std::string_view text, bool tabsToo);

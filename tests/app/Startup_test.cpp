@@ -128,6 +128,20 @@ TEST_F(StartupTest, AFailedShutDownStepLetsTheOthersRunAndStillQuitsWithZero) {
               (std::vector<std::string>{"first", "second", "Untitled"}));
 }
 
+TEST_F(StartupTest, StartUpRemovesWhatInterruptedWritesLeftButNothingOfTheUsers) {
+    PrepareNotes();
+    for (const char* name : {".Notes.sqlite.brevant-AbC123", ".Notes.sqlite.brevant-AbC123-journal",
+                             ".DidorazaVodivivo.txt.xY12z9", "Notes.sqlite.backup1",
+                             ".Notes.sqlite.mine", "notes.txt"})
+        WriteFileBytes(Folder().Child(name), "bytes");
+    Start();
+    EXPECT_EQ(FolderEntries(Folder()),
+              (std::vector<std::string>{".Notes.sqlite.mine", "Notes.sqlite",
+                                        "Notes.sqlite.backup1", "notes.txt"}));
+    EXPECT_EQ(Window::Find<NotesWindow>()->NotesList().RowCount(), 2);
+    EXPECT_TRUE(dialogs->Messages.empty());
+}
+
 // A name from another tool: Latin-1, and longer than a one-line field holds.
 const std::string ForeignName = "Jos\xE9 " + std::string(70000, 'a');
 

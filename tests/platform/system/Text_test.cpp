@@ -102,3 +102,16 @@ TEST(Text, MendsWhatControlsCannotShow) {
         EXPECT_EQ(IsShowableText(c.text), c.text == c.shown);
     }
 }
+
+TEST(Text, PutsTextOnOneLine) {
+    struct Case {
+        const char* text;
+        bool tabsToo;
+        const char* oneLine;
+    } const cases[] = {
+        {"a\nb\r\nc\rd", false, "a b c d"}, {"\r\n\r\n", false, "  "}, {"\n\r", false, "  "},
+        {"a\tb\n", false, "a\tb "},         {"a\tb\n", true, "a b "},  {"plain", true, "plain"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OneLineText(c.text, c.tabsToo), c.oneLine) << c.text;
+}
