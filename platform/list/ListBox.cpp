@@ -45,8 +45,6 @@ ListBox::ListBox() {
         view_.get_selection()->signal_changed().connect([this] { selectionChanged_.emit(); });
     view_.signal_row_activated().connect(
         [this](const Gtk::TreeModel::Path&, Gtk::TreeViewColumn*) { doublePressed_.emit(); });
-    // The name a window gives the list is what assistive technologies read for its table.
-    property_name().signal_changed().connect([this] { view_.SetAccessibleName(get_name()); });
     view_.AccessibleMade = [this] {
         for (int column = 0; column < ColumnCount(); ++column)
             if (Gtk::Button* button = view_.get_column(column)->get_button())
