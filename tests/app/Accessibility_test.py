@@ -168,11 +168,20 @@ class AccessibilityTest(unittest.TestCase):
 
     def test_about_window_reads_its_labels_texts(self):
         # As a screen reader user does: the Help menu opens first, then About is chosen in it.
+        # An open menu holds the display's pointer, so while another test's menu is open this
+        # one cannot open yet: it is asked again.
         Atspi = self.Atspi
-        press(Atspi, find(self.main, "menu", "Help"))
+        help_menu = find(self.main, "menu", "Help")
         about_item = find(self.main, "menu item", "About")
-        wait_for(lambda: about_item.get_state_set().contains(Atspi.StateType.SHOWING), 10,
-                 "the Help menu to open")
+
+        def open_help_menu():
+            press(Atspi, help_menu)
+            try:
+                return wait_for(lambda: about_item.get_state_set().contains(
+                    Atspi.StateType.SHOWING), 2)
+            except AssertionError:
+                return False
+        wait_for(open_help_menu, 40, "the Help menu to open")
         press(Atspi, about_item)
         about = wait_for(lambda: find(self.app, "frame", "About"), 20, "the About window")
         labels = wait_for(lambda: [label.get_name() for label in descendants(about)
