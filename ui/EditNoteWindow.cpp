@@ -5,6 +5,7 @@
 #include "platform/system/DateTime.h"
 #include "platform/system/ParseInteger.h"
 #include "platform/system/Text.h"
+#include "platform/windows/OneLineField.h"
 #include "platform/windows/PopupMenu.h"
 #include "platform/windows/SegmentedControl.h"
 #include "platform/windows/Style.h"
@@ -127,6 +128,8 @@ void EditNoteWindow::_CreateControls0() {
     auto& titleLabel = label("lblTitle", {31, 10, 100, 20}, LeftTop, "Title:", 12, false);
     auto& title = field("NoteTitleField", {31, 30, 749, 24});
     Style::LabelControl(titleLabel, title);
+    // A title is one list row high: pasted line breaks and tabs become spaces.
+    OneLineField::Keep(title, true);
     title.signal_changed().connect([this] { NoteTitleField_TextChanged(); });
 
     auto& detailsLabel = label("lblDetails", {31, 66, 100, 20}, LeftTop, "Details:", 12, false);
@@ -211,20 +214,22 @@ void EditNoteWindow::SetCurrentNote(NoteRef note) {
     const std::string today = FormatDate(CurrentDateTime(), "MM/dd/yyyy");
     if (note) {
         SelectRow(popNotePriorityField(), note->Priority, PriorityRows);
-        NoteTitleField().set_text(note->Title);
-        NoteDetailsArea().SetText(note->Details);
+        mKeptTitle.Show(NoteTitleField(), note->Title);
+        mKeptDetails.Show(NoteDetailsArea(), note->Details);
         ClearSegments();
         if (note->Category >= 0 && note->Category < NoteCategory().SegmentCount())
             NoteCategory().SetSegmentSelected(static_cast<int>(note->Category), true);
         SelectRow(popNoteStageField(), note->Stage, static_cast<int>(std::size(StageRows)));
         NoteProgressField().set_text(IntegerText(note->Varozora));
-        NoteEntryDateField().set_text(note->EntryDate);
-        NoteDueDateField().set_text(note->DueDate);
-        NoteStartedDateField().set_text(note->StartedDate);
-        NoteCompletionDateField().set_text(note->CompletionDate);
+        mKeptEntryDate.Show(NoteEntryDateField(), note->EntryDate);
+        mKeptDueDate.Show(NoteDueDateField(), note->DueDate);
+        mKeptStartedDate.Show(NoteStartedDateField(), note->StartedDate);
+        mKeptCompletionDate.Show(NoteCompletionDateField(), note->CompletionDate);
         mNote = std::move(note);
         mIsNew = false;
     } else {
+        mKeptTitle = mKeptDetails = mKeptEntryDate = mKeptDueDate = mKeptStartedDate =
+            mKeptCompletionDate = KeptText();
         NoteTitleField().set_text("");
         NoteDetailsArea().SetText("");
         NoteEntryDateField().set_text(today);
@@ -314,14 +319,14 @@ void EditNoteWindow::btnSelectDate_Pressed() {
 void EditNoteWindow::btnSave_Pressed() {
     NoteRef note = CurrentNote();
     TakeRow(popNotePriorityField(), note->Priority);
-    note->Title = NoteTitleField().get_text();
-    note->Details = NoteDetailsArea().Text();
+    note->Title = mKeptTitle.Take(NoteTitleField());
+    note->Details = mKeptDetails.Take(NoteDetailsArea());
     TakeRow(popNoteStageField(), note->Stage);
     note->Varozora = ParseInteger(NoteProgressField().get_text().raw());
-    note->EntryDate = NoteEntryDateField().get_text();
-    note->DueDate = NoteDueDateField().get_text();
-    note->StartedDate = NoteStartedDateField().get_text();
-    note->CompletionDate = NoteCompletionDateField().get_text();
+    note->EntryDate = mKeptEntryDate.Take(NoteEntryDateField());
+    note->DueDate = mKeptDueDate.Take(NoteDueDateField());
+    note->StartedDate = mKeptStartedDate.Take(NoteStartedDateField());
+    note->CompletionDate = mKeptCompletionDate.Take(NoteCompletionDateField());
     // No selected segment keeps the stored category.
     for (int index = 0; index < NoteCategory().SegmentCount(); ++index) {
         if (NoteCategory().SegmentSelected(index)) {

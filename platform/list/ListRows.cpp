@@ -1,5 +1,7 @@
 #include "platform/list/ListRows.h"
 
+#include "platform/system/Text.h"
+
 #include <stdexcept>
 
 void ListRows::SetColumns(int columns) {
@@ -17,7 +19,13 @@ template <class Iterator> void ListRows::AddRange(Iterator first, Iterator last)
     for (int column = 0; column < columns_; ++column) {
         starts_.push_back(text_.size());
         if (first != last) {
-            text_.append(first->data(), first->size());
+            // A cell the view cannot show as it is (not UTF-8, or a NUL that would end it early)
+            // is kept mended; the row's tag still holds the text as it was.
+            const std::string_view cell(*first);
+            if (IsShowableText(cell))
+                text_.append(cell.data(), cell.size());
+            else
+                text_.append(ShowableText(cell));
             ++first;
         }
         text_.push_back('\0');

@@ -17,7 +17,8 @@ public:
     int Count() const { return static_cast<int>(tags_.size()); }
 
     void Clear();
-    // Appends a row; missing cells are empty and cells beyond the columns are dropped.
+    // Appends a row; missing cells are empty and cells beyond the columns are dropped. A cell is
+    // kept as the view can show it (ShowableText).
     void Add(std::initializer_list<std::string_view> cells);
     void Add(const std::vector<std::string>& cells);
 

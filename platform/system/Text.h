@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Small text and number helpers shared by the whole program. All texts are UTF-8.
@@ -29,3 +30,14 @@ std::string FormatInteger(std::int64_t value, const std::string& pattern);
 
 // The text with every byte sequence that is not valid UTF-8 replaced by U+FFFD.
 std::string ValidUtf8Text(const std::string& text);
+
+// The text as a control can show it: bytes that are not UTF-8 as U+FFFD and each NUL character as
+// U+2400 (the symbol for null), since controls refuse the one and end the text at the other.
+std::string ShowableText(std::string_view text);
+
+// Whether ShowableText would give the text back unchanged; costs one scan and no allocation.
+bool IsShowableText(std::string_view text);
+
+// The text on one line: each line break ("\r\n", "\n" or "\r") becomes one space, and with
+// `tabsToo` each tab as well.
+std::string OneLineText(std::string_view text, bool tabsToo);

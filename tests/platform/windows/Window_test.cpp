@@ -3,6 +3,7 @@
 #include "platform/windows/Style.h"
 #include "platform/windows/Window.h"
 #include "support/GtkTest.h"
+#include "support/RealInputTest.h"
 
 #include <glibmm/main.h>
 #include <gtkmm/entry.h>
@@ -183,6 +184,40 @@ TEST_F(WindowTest, ClosingTheLastWindowEndsTheApplication) {
     CloseWindow(window);
     EXPECT_TRUE(app.Quitting());
     EXPECT_EQ(app.RunEventLoop(), 0);
+}
+
+class WindowInputTest : public RealInputTest {};
+
+// Keys come through the server's keymap: Shift for '~' and capitals, a bound key for a character
+// the keymap lacks, editing chords and the clipboard, and a click that moves the caret.
+TEST_F(WindowInputTest, TextFieldTakesTypedKeysChordsAndClicks) {
+    auto& window = Window::Instance<SampleWindow>();
+    auto& field = window.Control<Gtk::Entry>("txtValue");
+    field.grab_focus();
+    Focus(window);
+    input->Type("~/Reports/Übersicht_v2.html");
+    EXPECT_TRUE(WaitUntil([&] { return field.get_text() == "~/Reports/Übersicht_v2.html"; }))
+        << field.get_text();
+
+    input->Press("Ctrl+a");
+    input->Press("Ctrl+X");
+    EXPECT_TRUE(WaitUntil([&] { return field.get_text().empty(); })) << field.get_text();
+    input->Press("Ctrl+V");
+    input->Press("Ctrl+v");
+    EXPECT_TRUE(WaitUntil([&] {
+        return field.get_text() == "~/Reports/Übersicht_v2.html~/Reports/Übersicht_v2.html";
+    })) << field.get_text();
+
+    // A click at the field's left end puts the caret before the first character.
+    input->Press("Ctrl+a");
+    input->Type("ab");
+    EXPECT_TRUE(WaitUntil([&] { return field.get_text() == "ab"; })) << field.get_text();
+    int x = 0, y = 0;
+    field.translate_coordinates(window, 10, field.get_allocated_height() / 2, x, y);
+    input->Click(XidOf(window), x, y);
+    input->Type("X");
+    EXPECT_TRUE(WaitUntil([&] { return field.get_text() == "Xab"; })) << field.get_text();
+    CloseWindow(window);
 }
 
 } // namespace

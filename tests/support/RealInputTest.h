@@ -1,0 +1,34 @@
+#pragma once
+
+#include "support/GtkTest.h"
+#include "support/PrivateDisplay.h"
+#include "support/XTestInput.h"
+
+#include <gtkmm/window.h>
+#include <memory>
+
+namespace detail {
+// Comes before GtkTest among RealInputTest's bases, so the private display exists and is the
+// default before GTK opens one.
+class DisplayOfItsOwn {
+protected:
+    DisplayOfItsOwn();
+    std::unique_ptr<PrivateDisplay> privateDisplay_;
+};
+} // namespace detail
+
+// Fixture of in-process tests that type and click into the program's windows as a person does:
+// GTK runs on a display of the test's own (when it has not started on another one already, as
+// when a test program runs all its tests in one process), and `input` makes real input there.
+class RealInputTest : protected detail::DisplayOfItsOwn, public GtkTest {
+protected:
+    RealInputTest();
+
+    // Gives the shown window the keyboard focus, after its pending drawing is done.
+    void Focus(Gtk::Window& window);
+
+    // The X window id of a shown window, for XTestInput.
+    static unsigned long XidOf(Gtk::Window& window);
+
+    std::unique_ptr<XTestInput> input;
+};
