@@ -19,6 +19,11 @@ public:
     // The process's top-level window that is on screen with this title, or 0.
     unsigned long FindShownWindow(pid_t pid, const std::string& title);
 
+    // The window that has the keyboard focus (0 for none or the root), and taking it away from
+    // every window.
+    unsigned long FocusedWindow();
+    void FocusNothing();
+
     // Asks the window to close, as pressing its frame's close button does.
     void SendDeleteWindow(unsigned long window);
 
