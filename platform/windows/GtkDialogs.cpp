@@ -31,6 +31,19 @@ int RunModal(Gtk::Dialog& dialog) {
     return response;
 }
 
+// A file-name pattern that GTK's filter matches in any letter case: "*.pdf" gives
+// "*.[pP][dD][fF]".
+std::string AnyLetterCase(const std::string& pattern) {
+    std::string result;
+    for (char c : pattern) {
+        if (g_ascii_isalpha(c))
+            result += std::string("[") + g_ascii_tolower(c) + g_ascii_toupper(c) + "]";
+        else
+            result += c;
+    }
+    return result;
+}
+
 // GTK's file chooser, filtered by the type's extensions in any letter case.
 std::optional<FileLocation> ChooseFile(Gtk::FileChooserAction action,
                                        const FileLocation& initialFolder,
@@ -52,9 +65,11 @@ std::optional<FileLocation> ChooseFile(Gtk::FileChooserAction action,
     for (const std::string& pattern : type.Patterns())
         patterns += (patterns.empty() ? "" : ", ") + pattern;
     filter->set_name(type.DisplayName + " (" + patterns + ")");
-    filter->add_custom(Gtk::FILE_FILTER_DISPLAY_NAME, [type](const Gtk::FileFilter::Info& info) {
-        return type.Matches(info.display_name);
-    });
+    // GTK's own pattern rule reads only the file's display name. A custom rule is no option:
+    // gtkmm hands it every field of GTK's record, and the location field's completion leaves the
+    // fields it was not asked for unset, so reading them crashed on a typed path.
+    for (const std::string& pattern : type.Patterns())
+        filter->add_pattern(AnyLetterCase(pattern));
     dialog.add_filter(filter);
 
     dialog.set_current_folder(initialFolder.NativePath());

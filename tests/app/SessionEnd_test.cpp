@@ -39,7 +39,7 @@ TEST_P(SessionEndTest, EndingTheSessionSavesLikeAClose) {
     WriteNoteTitles(database, {"Call the plumber", "Pay the rent"});
     WriteFileBytes(folder.Child("DidorazaVodivivo.txt"), "Jane Doe\n");
 
-    RunningProgram program(data.Location().NativePath(), "");
+    RunningProgram program(data.Location());
     {
         X11Client x11;
         XTestInput input;

@@ -50,7 +50,7 @@ TEST(SingleInstanceTest, SecondStartBringsTheFirstForwardWritesNothingAndLosesNo
     WriteNoteTitles(database, {"Call the plumber"});
     WriteFileBytes(folder.Child("DidorazaVodivivo.txt"), "Jane Doe\n");
 
-    RunningProgram first(data.Location().NativePath(), bus.Address());
+    RunningProgram first(data.Location(), bus.Address());
     X11Client x11;
     XTestInput input;
     ASSERT_TRUE(input.Available());
@@ -61,7 +61,7 @@ TEST(SingleInstanceTest, SecondStartBringsTheFirstForwardWritesNothingAndLosesNo
     x11.FocusNothing();
     const auto before = Snapshot(folder);
 
-    RunningProgram second(data.Location().NativePath(), bus.Address());
+    RunningProgram second(data.Location(), bus.Address());
     const std::optional<int> status = second.WaitForExit();
     ASSERT_TRUE(status) << "the second start did not end";
     ASSERT_TRUE(WIFEXITED(*status));
