@@ -2,6 +2,7 @@
 
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 typedef struct _XDisplay Display;
 
@@ -18,6 +19,16 @@ public:
 
     // The process's top-level window that is on screen with this title, or 0.
     unsigned long FindShownWindow(pid_t pid, const std::string& title);
+
+    // The process's top-level windows that are on screen, bottom first, and a window's title.
+    // Menus and tooltips, which pass by the window manager, are not among them.
+    std::vector<unsigned long> ShownWindows(pid_t pid);
+    std::string Title(unsigned long window);
+
+    // The window that has the keyboard focus (0 for none or the root), and taking it away from
+    // every window.
+    unsigned long FocusedWindow();
+    void FocusNothing();
 
     // Asks the window to close, as pressing its frame's close button does.
     void SendDeleteWindow(unsigned long window);

@@ -97,7 +97,7 @@ void XTestInput::Focus(unsigned long window) {
     Flush();
 }
 
-void XTestInput::Type(const std::string& text) {
+void XTestInput::Type(const std::string& text, std::chrono::milliseconds pause) {
     for (std::size_t at = 0; at < text.size();) {
         bool shift = false;
         unsigned code = KeyFor(SymbolOf(NextCodePoint(text, at)), shift);
@@ -110,6 +110,10 @@ void XTestInput::Type(const std::string& text) {
         Key(code, false);
         if (shift)
             Key(shiftCode, false);
+        if (pause.count()) {
+            Flush();
+            std::this_thread::sleep_for(pause);
+        }
     }
     Flush();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 typedef struct _XDisplay Display;
@@ -37,8 +38,11 @@ public:
 
     // Types UTF-8 text key by key, Shift where the character needs it ('~', ':', 'A'). A
     // character that no key of the keymap makes (say 'é' on a US keymap) is typed through a
-    // spare key that is bound to it for the moment. '\n' is Return and '\t' is Tab.
-    void Type(const std::string& text);
+    // spare key that is bound to it for the moment. '\n' is Return and '\t' is Tab. With a
+    // pause, waits that long after each character, so a program in another process handles
+    // each key before the next comes, as with a person typing.
+    void Type(const std::string& text,
+              std::chrono::milliseconds pause = std::chrono::milliseconds(0));
 
     // Presses a chord and lets it go: modifiers joined by '+' ("Ctrl", "Shift", "Alt", "Super")
     // then one key, named as X names it ("Return", "Escape", "Tab", "BackSpace", "Delete", "Down",
