@@ -78,3 +78,15 @@ void X11Client::SendDeleteWindow(unsigned long window) {
     XSendEvent(display_, window, False, NoEventMask, &event);
     XFlush(display_);
 }
+
+unsigned long X11Client::FocusedWindow() {
+    ::Window focused = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focused, &revert);
+    return focused == PointerRoot || focused == DefaultRootWindow(display_) ? 0 : focused;
+}
+
+void X11Client::FocusNothing() {
+    XSetInputFocus(display_, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(display_, False);
+}

@@ -25,6 +25,11 @@ public:
     std::vector<unsigned long> ShownWindows(pid_t pid);
     std::string Title(unsigned long window);
 
+    // The window that has the keyboard focus (0 for none or the root), and taking it away from
+    // every window.
+    unsigned long FocusedWindow();
+    void FocusNothing();
+
     // Asks the window to close, as pressing its frame's close button does.
     void SendDeleteWindow(unsigned long window);
 
