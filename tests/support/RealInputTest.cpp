@@ -21,7 +21,3 @@ void RealInputTest::Focus(Gtk::Window& window) {
     input->Focus(XidOf(window));
     WaitUntil([&] { return window.has_toplevel_focus(); });
 }
-
-unsigned long RealInputTest::XidOf(Gtk::Window& window) {
-    return gdk_x11_window_get_xid(window.get_window()->gobj());
-}

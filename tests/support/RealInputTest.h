@@ -2,6 +2,7 @@
 
 #include "support/GtkTest.h"
 #include "support/PrivateDisplay.h"
+#include "support/X11Client.h"
 #include "support/XTestInput.h"
 
 #include <gtkmm/window.h>
@@ -26,9 +27,6 @@ protected:
 
     // Gives the shown window the keyboard focus, after its pending drawing is done.
     void Focus(Gtk::Window& window);
-
-    // The X window id of a shown window, for XTestInput.
-    static unsigned long XidOf(Gtk::Window& window);
 
     std::unique_ptr<XTestInput> input;
 };

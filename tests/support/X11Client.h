@@ -5,6 +5,9 @@
 #include <vector>
 
 typedef struct _XDisplay Display;
+namespace Gtk {
+class Window;
+}
 
 // A connection to the X display, for acting on another program's windows as a window manager
 // would.
@@ -25,9 +28,19 @@ public:
     std::vector<unsigned long> ShownWindows(pid_t pid);
     std::string Title(unsigned long window);
 
+    // The smallest and largest size the window asks the window manager for; 0 where it asks
+    // for none.
+    struct SizeLimits {
+        int MinWidth = 0, MinHeight = 0, MaxWidth = 0, MaxHeight = 0;
+    };
+    SizeLimits SizeHints(unsigned long window);
+
     // Asks the window to close, as pressing its frame's close button does.
     void SendDeleteWindow(unsigned long window);
 
 private:
     Display* display_;
 };
+
+// The X window of one of this process's shown GTK windows, for X11Client and XTestInput.
+unsigned long XidOf(Gtk::Window& window);
