@@ -25,8 +25,12 @@ class RealInputTest : protected detail::DisplayOfItsOwn, public GtkTest {
 protected:
     RealInputTest();
 
-    // Gives the shown window the keyboard focus, after its pending drawing is done.
+    // Gives the shown window the keyboard focus, as a window manager gives it to the window a
+    // person activates.
     void Focus(Gtk::Window& window);
+
+    // Clicks the middle of a shown control with the first mouse button.
+    void Click(Gtk::Widget& control);
 
     std::unique_ptr<XTestInput> input;
 };
