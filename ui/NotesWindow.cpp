@@ -116,6 +116,7 @@ void NotesWindow::_CreateControls0() {
     Style::SetTextColour(name, Black);
     Style::SetFont(name, 14, true);
     name.set_has_frame(true);
+    Style::LabelControl(label, name);
     name.set_alignment(0.0);
     name.set_editable(true);
     name.set_max_length(0);

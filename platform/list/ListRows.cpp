@@ -56,3 +56,16 @@ std::string_view ListRows::Cell(int row, int column) const {
 const char* ListRows::CellCString(int row, int column) const {
     return text_.c_str() + starts_[Index(row, column)];
 }
+
+std::string_view ListRows::RowText(int row) const {
+    const std::size_t first = Index(row, 0);
+    const std::size_t end =
+        first + columns_ < starts_.size() ? starts_[first + columns_] : text_.size();
+    return std::string_view(text_).substr(starts_[first], end - starts_[first]);
+}
+
+bool ListRows::SameTexts(int row, const ListRows& other, int otherRow) const {
+    if (columns_ != other.columns_)
+        return false;
+    return columns_ == 0 || RowText(row) == other.RowText(otherRow);
+}

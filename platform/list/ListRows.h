@@ -23,6 +23,8 @@ public:
     void Add(const std::vector<std::string>& cells);
 
     std::string_view Cell(int row, int column) const;
+    // Whether the row has the same cell texts as the other rows' row otherRow.
+    bool SameTexts(int row, const ListRows& other, int otherRow) const;
     // The same text, ending in a NUL character.
     const char* CellCString(int row, int column) const;
 
@@ -32,6 +34,8 @@ public:
 private:
     template <class Iterator> void AddRange(Iterator first, Iterator last);
     std::size_t Index(int row, int column) const;
+    // All cells of the row, each followed by its NUL character.
+    std::string_view RowText(int row) const;
 
     int columns_ = 0;
     std::string text_;                // every cell, each followed by a NUL character

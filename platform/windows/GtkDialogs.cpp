@@ -1,6 +1,8 @@
 #include "platform/windows/GtkDialogs.h"
 
+#include "platform/windows/EventLoop.h"
 #include "platform/windows/Platform.h"
+#include "platform/windows/SessionEnd.h"
 
 #include <cstdio>
 #include <gtkmm/filechooserdialog.h>
@@ -8,6 +10,26 @@
 #include <gtkmm/window.h>
 
 namespace {
+
+// Shows the dialog modally until it is answered, in a loop of the program's own, so that an
+// application that quits meanwhile (the session ending) ends it too; that answers no response.
+int RunModal(Gtk::Dialog& dialog) {
+    int response = Gtk::RESPONSE_NONE;
+    auto loop = Glib::MainLoop::create();
+    auto answered = dialog.signal_response().connect([&response, loop](int id) {
+        response = id;
+        loop->quit();
+    });
+    // Hidden by someone else, it can no longer be answered.
+    auto hidden = dialog.signal_unmap().connect([loop] { loop->quit(); });
+    dialog.set_modal(true);
+    dialog.show();
+    EventLoop::Run(loop);
+    answered.disconnect();
+    hidden.disconnect();
+    dialog.hide();
+    return response;
+}
 
 // A file-name pattern that GTK's filter matches in any letter case: "*.pdf" gives
 // "*.[pP][dD][fF]".
@@ -58,7 +80,7 @@ std::optional<FileLocation> ChooseFile(Gtk::FileChooserAction action,
         dialog.select_filename(initialFolder.Child(suggestedName).NativePath());
     }
 
-    if (dialog.run() != Gtk::RESPONSE_ACCEPT)
+    if (RunModal(dialog) != Gtk::RESPONSE_ACCEPT)
         return std::nullopt;
     const std::string path = dialog.get_filename();
     if (path.empty())
@@ -97,7 +119,7 @@ Gtk::Window* GtkDialogs::FrontWindow() {
 }
 
 void GtkDialogs::ShowMessage(const std::string& text) {
-    if (!PlatformReady()) {
+    if (!PlatformReady() || SessionEnd::DisplayLost()) {
         // Without a display the text still reaches the user's terminal.
         std::fprintf(stderr, "%s\n", text.c_str());
         return;
@@ -106,5 +128,5 @@ void GtkDialogs::ShowMessage(const std::string& text) {
     if (Gtk::Window* owner = FrontWindow())
         dialog.set_transient_for(*owner);
     dialog.set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
-    dialog.run();
+    RunModal(dialog);
 }

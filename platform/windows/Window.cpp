@@ -111,8 +111,6 @@ void Window::SetMenuBar(::MenuBar* menuBar) {
 void Window::AddControl(Gtk::Widget& control, const std::string& name, DesignRect design,
                         unsigned anchors) {
     control.set_name(name);
-    if (Style::AccessibleName(control).empty())
-        Style::SetAccessibleName(control, name);
     content_.Put(control, design, anchors);
     control.show();
     controls_.emplace_back(name, &control);

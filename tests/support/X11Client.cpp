@@ -102,6 +102,18 @@ void X11Client::SendDeleteWindow(unsigned long window) {
     XFlush(display_);
 }
 
+unsigned long X11Client::FocusedWindow() {
+    ::Window focused = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focused, &revert);
+    return focused == PointerRoot || focused == DefaultRootWindow(display_) ? 0 : focused;
+}
+
+void X11Client::FocusNothing() {
+    XSetInputFocus(display_, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(display_, False);
+}
+
 unsigned long XidOf(Gtk::Window& window) {
     return gdk_x11_window_get_xid(window.get_window()->gobj());
 }

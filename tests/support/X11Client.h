@@ -35,6 +35,11 @@ public:
     };
     SizeLimits SizeHints(unsigned long window);
 
+    // The window that has the keyboard focus (0 for none or the root), and taking it away from
+    // every window.
+    unsigned long FocusedWindow();
+    void FocusNothing();
+
     // Asks the window to close, as pressing its frame's close button does.
     void SendDeleteWindow(unsigned long window);
 

@@ -186,15 +186,16 @@ TEST_F(NotesWindowTest, TabInTheNameFieldInsertsNothingAndKeepsTheFocus) {
     EXPECT_TRUE(name.is_focus());
 }
 
-TEST_F(NotesWindowTest, ControlsCarryTheirCaptionOrNameForAssistiveTechnologies) {
+TEST_F(NotesWindowTest, AssistiveTechnologiesReadCaptionsAndTheNameFieldsLabel) {
     NotesWindow& window = Open({});
     const std::pair<const char*, const char*> expected[] = {
-        {"NotesList", "NotesList"},     {"lblName", "Name:"},       {"txtName", "txtName"},
-        {"RemoveNoteButton", "Remove"}, {"EditNoteButton", "Edit"}, {"AddNoteButton", "Add"},
+        {"lblName", "Name:"},       {"txtName", "Name:"},     {"RemoveNoteButton", "Remove"},
+        {"EditNoteButton", "Edit"}, {"AddNoteButton", "Add"},
     };
     for (const auto& [control, accessible] : expected)
         EXPECT_EQ(Style::AccessibleName(*window.FindControl(control)), accessible) << control;
-    EXPECT_EQ(Style::AccessibleName(window.NotesList().View()), "NotesList");
+    EXPECT_NE(Style::AccessibleName(window.NotesList().View()), "NotesList");
+    EXPECT_EQ(window.txtName().list_mnemonic_labels().front(), &window.lblName());
 }
 
 // Text pasted with Ctrl+V from the clipboard, as a person copies it from another program.

@@ -1,6 +1,7 @@
 #include "platform/system/Browser.h"
 #include "platform/system/TextWriter.h"
 #include "platform/windows/Application.h"
+#include "platform/windows/Style.h"
 #include "support/GtkTest.h"
 #include "support/X11Client.h"
 #include "ui/winAbout.h"
@@ -77,6 +78,22 @@ TEST_F(WinAboutTest, TheLinkAndThePictureOpenTheBrowserAndTheWindowStays) {
     EXPECT_EQ(opened,
               (std::vector<std::string>{winAbout::kMakerWebAddress, winAbout::kDonationAddress}));
     EXPECT_TRUE(about.get_visible());
+}
+
+TEST_F(WinAboutTest, AssistiveTechnologiesReadTheTextsAPersonReads) {
+    winAbout& about = winAbout::Instance();
+    const std::pair<Gtk::Widget*, std::string> expected[] = {
+        {&about.lblProgramName(), "Brevant Varozora"},
+        {&about.lblVersionNumber(), "1.5.1"},
+        {&about.lblCopywrite(), about.lblCopywrite().get_text()},
+        {&about.Button1(), "OK"},
+        {&about.btnLicense(), "License Agreement"},
+        {&about.lblLink(), winAbout::kMakerWebAddress},
+        {&about.imgDonate(), "Donate PayPal"},
+    };
+    for (const auto& [control, spoken] : expected)
+        EXPECT_EQ(Style::AccessibleName(*control), spoken) << control->get_name();
+    EXPECT_NE(Style::AccessibleName(about.lblCopywrite()), "");
 }
 
 TEST_F(WinAboutTest, TheDonationPictureIsLoadedOnceAndShown) {

@@ -129,11 +129,25 @@ TEST_F(WindowTest, ShowWindowModalReturnsAfterTheWindowHasClosed) {
 
 TEST_F(WindowTest, ControlsAreFoundByNameAndKindAndCarryAccessibleNames) {
     auto& window = Window::Instance<SampleWindow>();
-    EXPECT_EQ(window.Control<Gtk::Label>("lblCaption").get_text(), "Caption:");
-    EXPECT_EQ(Style::AccessibleName(window.Control<Gtk::Label>("lblCaption")), "Caption:");
-    EXPECT_EQ(Style::AccessibleName(window.Control<Gtk::Entry>("txtValue")), "txtValue");
+    auto& label = window.Control<Gtk::Label>("lblCaption");
+    auto& value = window.Control<Gtk::Entry>("txtValue");
+    EXPECT_EQ(label.get_text(), "Caption:");
+    EXPECT_EQ(value.get_name(), "txtValue");
     EXPECT_THROW(window.Control<Gtk::Label>("txtValue"), std::logic_error);
     EXPECT_THROW(window.Control<Gtk::Label>("lblMissing"), std::logic_error);
+
+    // A label reads its text, not its control name, also once the text has changed.
+    EXPECT_EQ(Style::AccessibleName(label), "Caption:");
+    label.set_text("Amount:");
+    EXPECT_EQ(Style::AccessibleName(label), "Amount:");
+    EXPECT_EQ(Style::AccessibleName(value), "");
+
+    // A field beside its label reads the label's text, and follows it.
+    Style::LabelControl(label, value);
+    EXPECT_EQ(Style::AccessibleName(value), "Amount:");
+    label.set_text("Total:");
+    EXPECT_EQ(Style::AccessibleName(value), "Total:");
+    EXPECT_EQ(label.get_mnemonic_widget(), &value);
 }
 
 TEST_F(WindowTest, SharedMenuBarOutlivesTheWindowThatCarriedIt) {
