@@ -161,8 +161,8 @@ std::string SheetWriterXml::EscapeAttribute(const std::string& text) {
     return result;
 }
 
-void SheetWriterXml::AppendSpreadsheetString(std::string& out, const std::string& text,
-                                             std::size_t maxUnits) {
+void SheetWriterXml::AppendInlineString(std::string& out, const std::string& text,
+                                        std::size_t maxUnits, const char* after) {
     // Most texts are plain ASCII, which is valid as it stands.
     const bool ascii = (Bits(text.data(), text.size()) & kHighBits) == 0;
     const std::string mended = ascii ? std::string() : ValidUtf8Text(text);
@@ -191,7 +191,7 @@ void SheetWriterXml::AppendSpreadsheetString(std::string& out, const std::string
         end > 0 &&
         (blank(valid[0]) || blank(valid[end - 1]) || std::memchr(valid.data(), '\n', end) ||
          std::memchr(valid.data(), '\t', end) || std::memchr(valid.data(), '\r', end));
-    out += preserve ? "<t xml:space=\"preserve\">" : "<t>";
+    out += preserve ? "<is><t xml:space=\"preserve\">" : "<is><t>";
 
     const auto& special = SpecialBytes();
     std::size_t run = 0; // where the bytes that pass as they are began
@@ -230,6 +230,5 @@ void SheetWriterXml::AppendSpreadsheetString(std::string& out, const std::string
             run = at + 1;
         }
     }
-    out.append(valid, run, end - run);
-    out += "</t>";
+    out.append(valid, run, end - run).append("</t></is>", 9).append(after);
 }
