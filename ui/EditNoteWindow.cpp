@@ -45,6 +45,8 @@ void TakeRow(const Gtk::ComboBoxText& popup, std::int64_t& code) {
 EditNoteWindow::EditNoteWindow() : Glib::ObjectBase("BrevantEditNoteWindow") {
     Layout();
     CreateControls();
+    // No control is a Tab stop, so the keyboard would reach none: typing starts in the title.
+    NoteTitleField().grab_focus();
 }
 
 void EditNoteWindow::Layout() {

@@ -22,6 +22,11 @@ void RealInputTest::Focus(Gtk::Window& window) {
     WaitUntil([&] { return window.has_toplevel_focus(); });
 }
 
-unsigned long RealInputTest::XidOf(Gtk::Window& window) {
-    return gdk_x11_window_get_xid(window.get_window()->gobj());
+void RealInputTest::Click(Gtk::Widget& control) {
+    auto* window = dynamic_cast<Gtk::Window*>(control.get_toplevel());
+    ASSERT_NE(window, nullptr);
+    int x = 0, y = 0;
+    control.translate_coordinates(*window, control.get_allocated_width() / 2,
+                                  control.get_allocated_height() / 2, x, y);
+    input->Click(XidOf(*window), x, y);
 }

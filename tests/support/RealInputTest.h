@@ -2,6 +2,7 @@
 
 #include "support/GtkTest.h"
 #include "support/PrivateDisplay.h"
+#include "support/X11Client.h"
 #include "support/XTestInput.h"
 
 #include <gtkmm/window.h>
@@ -24,11 +25,12 @@ class RealInputTest : protected detail::DisplayOfItsOwn, public GtkTest {
 protected:
     RealInputTest();
 
-    // Gives the shown window the keyboard focus, after its pending drawing is done.
+    // Gives the shown window the keyboard focus, as a window manager gives it to the window a
+    // person activates.
     void Focus(Gtk::Window& window);
 
-    // The X window id of a shown window, for XTestInput.
-    static unsigned long XidOf(Gtk::Window& window);
+    // Clicks the middle of a shown control with the first mouse button.
+    void Click(Gtk::Widget& control);
 
     std::unique_ptr<XTestInput> input;
 };

@@ -1,7 +1,13 @@
 #include "support/X11Client.h"
 
+// gtkmm before Xlib, whose macros would rename its declarations.
+// clang-format off
+#include <gtkmm/window.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <gdk/gdkx.h>
+// clang-format on
 
 namespace {
 
@@ -67,6 +73,23 @@ std::string X11Client::Title(unsigned long window) {
     return title;
 }
 
+X11Client::SizeLimits X11Client::SizeHints(unsigned long window) {
+    SizeLimits limits;
+    XSizeHints hints{};
+    long supplied = 0;
+    if (!XGetWMNormalHints(display_, window, &hints, &supplied))
+        return limits;
+    if (hints.flags & PMinSize) {
+        limits.MinWidth = hints.min_width;
+        limits.MinHeight = hints.min_height;
+    }
+    if (hints.flags & PMaxSize) {
+        limits.MaxWidth = hints.max_width;
+        limits.MaxHeight = hints.max_height;
+    }
+    return limits;
+}
+
 void X11Client::SendDeleteWindow(unsigned long window) {
     XEvent event{};
     event.xclient.type = ClientMessage;
@@ -89,4 +112,8 @@ unsigned long X11Client::FocusedWindow() {
 void X11Client::FocusNothing() {
     XSetInputFocus(display_, PointerRoot, RevertToPointerRoot, CurrentTime);
     XSync(display_, False);
+}
+
+unsigned long XidOf(Gtk::Window& window) {
+    return gdk_x11_window_get_xid(window.get_window()->gobj());
 }

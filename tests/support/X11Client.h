@@ -5,6 +5,9 @@
 #include <vector>
 
 typedef struct _XDisplay Display;
+namespace Gtk {
+class Window;
+}
 
 // A connection to the X display, for acting on another program's windows as a window manager
 // would.
@@ -25,6 +28,13 @@ public:
     std::vector<unsigned long> ShownWindows(pid_t pid);
     std::string Title(unsigned long window);
 
+    // The smallest and largest size the window asks the window manager for; 0 where it asks
+    // for none.
+    struct SizeLimits {
+        int MinWidth = 0, MinHeight = 0, MaxWidth = 0, MaxHeight = 0;
+    };
+    SizeLimits SizeHints(unsigned long window);
+
     // The window that has the keyboard focus (0 for none or the root), and taking it away from
     // every window.
     unsigned long FocusedWindow();
@@ -36,3 +46,6 @@ public:
 private:
     Display* display_;
 };
+
+// The X window of one of this process's shown GTK windows, for X11Client and XTestInput.
+unsigned long XidOf(Gtk::Window& window);

@@ -6,6 +6,7 @@
 #include "store/NoteStore.h"
 #include "support/EditorScript.h"
 #include "support/GtkTest.h"
+#include "support/RealInputTest.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SqlFile.h"
 #include "support/TempFolder.h"
@@ -342,3 +343,39 @@ TEST_F(NoteCommandsTest, EditThenSaveKeepsStoredBytesTheControlsCannotShow) {
 }
 
 } // namespace
+
+namespace {
+
+// The note commands as a person runs them: the mouse on the buttons, the keyboard in the editor.
+class NoteCommandsInputTest : public RealInputTest {
+protected:
+    void SetUp() override { ScriptedDialogs::Install(); }
+
+    TempFolder data;
+    ScopedEnvironment home{"XDG_DATA_HOME", data.Location().NativePath()};
+    App app;
+};
+
+} // namespace
+
+// No control of the editor is a Tab stop, yet what is typed right after Add is the title.
+TEST_F(NoteCommandsInputTest, TypingRightAfterAddGoesIntoTheTitle) {
+    NotesWindow& window = NotesWindow::Instance();
+    Focus(window);
+    std::string shown;
+    WhenEditorShows([&](EditNoteWindow& editor) {
+        // The window manager activates the new window; which control takes the keys is ours.
+        Focus(editor);
+        input->Type("Buy milk");
+        WaitUntil([&] { return editor.NoteTitleField().get_text() == "Buy milk"; });
+        shown = editor.NoteTitleField().get_text();
+        Click(editor.btnSave());
+    });
+    Click(window.AddNoteButton());
+    EXPECT_TRUE(WaitUntil([&] { return app.Notes.Count() == 1u; }));
+    StopEditorScript();
+    EXPECT_FALSE(EditorTimedOut());
+    EXPECT_EQ(shown, "Buy milk");
+    ASSERT_EQ(app.Notes.Count(), 1u);
+    EXPECT_EQ(app.Notes.At(0)->Title, "Buy milk");
+}

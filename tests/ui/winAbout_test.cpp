@@ -3,6 +3,7 @@
 #include "platform/windows/Application.h"
 #include "platform/windows/Style.h"
 #include "support/GtkTest.h"
+#include "support/X11Client.h"
 #include "ui/winAbout.h"
 #include "ui/winLicense.h"
 
@@ -118,4 +119,18 @@ TEST_F(WinAboutTest, TheLicenseButtonReachesTheOneLicenceWindow) {
     EXPECT_EQ(Window::Find<winLicense>(), licence);
     EXPECT_EQ(&winLicense::Instance(), licence);
     EXPECT_TRUE(about.get_visible());
+}
+
+// The window cannot be resized, so it asks the window manager for its one size only.
+TEST_F(WinAboutTest, TheWindowManagerIsAskedForOneSizeOnly) {
+    winAbout& about = winAbout::Instance();
+    ShowWindow(about);
+    ASSERT_TRUE(WaitUntil([&] { return about.get_mapped(); }));
+    X11Client x11;
+    const auto limits = x11.SizeHints(XidOf(about));
+    EXPECT_EQ(limits.MinWidth, 234);
+    EXPECT_EQ(limits.MinHeight, 398);
+    EXPECT_EQ(limits.MaxWidth, limits.MinWidth);
+    EXPECT_EQ(limits.MaxHeight, limits.MinHeight);
+    about.Button1().clicked();
 }

@@ -186,6 +186,26 @@ TEST_F(WindowTest, ClosingTheLastWindowEndsTheApplication) {
     EXPECT_EQ(app.RunEventLoop(), 0);
 }
 
+// The window manager learns the limits a person may resize a window between; a window that may
+// not be resized asks for the one size it is made at.
+TEST_F(WindowTest, SizeLimitsReachTheWindowManagerOnlyForAResizableWindow) {
+    auto& resizable = Window::Instance<SampleWindow>();
+    auto& fixed = Window::Instance<HiddenWindow>();
+    ShowWindow(fixed);
+    ASSERT_TRUE(WaitUntil([&] { return resizable.get_mapped() && fixed.get_mapped(); }));
+    X11Client x11;
+    auto limits = x11.SizeHints(XidOf(resizable));
+    EXPECT_EQ(
+        std::vector<int>({limits.MinWidth, limits.MinHeight, limits.MaxWidth, limits.MaxHeight}),
+        std::vector<int>({64, 64, 32000, 32000}));
+    limits = x11.SizeHints(XidOf(fixed));
+    EXPECT_GT(limits.MinWidth, 0);
+    EXPECT_EQ(limits.MaxWidth, limits.MinWidth);
+    EXPECT_EQ(limits.MaxHeight, limits.MinHeight);
+    CloseWindow(fixed);
+    CloseWindow(resizable);
+}
+
 class WindowInputTest : public RealInputTest {};
 
 // Keys come through the server's keymap: Shift for '~' and capitals, a bound key for a character
