@@ -1,8 +1,9 @@
 // One Add in the main window at 100,000 and 1,000,000 notes: the new note appended and the list
-// refilled, timed until the window is idle again. Measured twice, each time in a fresh child
-// process: with the accessibility bridge on and a screen-reader-like client listening on a
-// private accessibility bus, and with the bridge off. Prints the ratio on/off (goal <= 1.5).
-// Run by hand under a display: xvfb-run -a build/bench/bench_list [runs]
+// refilled, timed until the window is idle again. Measured each time in a fresh child process:
+// with the accessibility bridge on and a screen-reader-like client listening on a private
+// accessibility bus, and with the bridge off; the two take turns for a few rounds, so that a
+// busy machine weighs on both alike, and each keeps its best round. Prints the ratio on/off
+// (goal <= 1.5). Run by hand under a display: xvfb-run -a build/bench/bench_list [runs [rounds]]
 
 #include "app/App.h"
 #include "platform/system/Text.h"
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <string>
 #include <sys/wait.h>
@@ -94,8 +96,9 @@ int Measure(int runs, bool accessible) {
     return 0;
 }
 
-// Starts a program with its output on a pipe; answers its pid and the pipe's reading end.
-pid_t Start(const std::vector<std::string>& words, FILE** output) {
+// Starts a program with its output on a pipe; answers its pid and the pipe's reading end. A
+// helper's complaints (the bus's about its file limit) are dropped unless keepErrors is set.
+pid_t Start(const std::vector<std::string>& words, FILE** output, bool keepErrors = false) {
     int fds[2];
     if (pipe(fds) != 0)
         return -1;
@@ -104,6 +107,11 @@ pid_t Start(const std::vector<std::string>& words, FILE** output) {
         dup2(fds[1], 1);
         close(fds[0]);
         close(fds[1]);
+        if (!keepErrors) {
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 2);
+            close(null);
+        }
         std::vector<char*> argv;
         for (const std::string& word : words)
             argv.push_back(const_cast<char*>(word.c_str()));
@@ -140,7 +148,7 @@ std::map<int, double> RunChild(const char* self, int runs, bool accessible) {
     std::map<int, double> figures;
     FILE* output = nullptr;
     const pid_t child =
-        Start({self, "--measure", std::to_string(runs), accessible ? "on" : "off"}, &output);
+        Start({self, "--measure", std::to_string(runs), accessible ? "on" : "off"}, &output, true);
     for (std::string line; !(line = ReadLine(output)).empty();) {
         int count = 0;
         double seconds = 0;
@@ -192,13 +200,21 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--measure") == 0)
         return Measure(std::max(1, std::atoi(argv[2])), std::strcmp(argv[3], "on") == 0);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    setenv("NO_AT_BRIDGE", "1", 1);
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     const char* self = "/proc/self/exe";
-    const std::map<int, double> off = RunChild(self, runs, false);
-    const std::map<int, double> on = RunWithBridge(self, runs);
-    if (off.size() != std::size(Counts) || on.size() != std::size(Counts)) {
-        std::fprintf(stderr, "a measuring run failed (is there a display and an AT-SPI bus?)\n");
-        return 1;
+    std::map<int, double> off, on;
+    const auto keepBest = [](std::map<int, double>& best, const std::map<int, double>& round) {
+        for (const auto& [count, seconds] : round)
+            best[count] = best.count(count) ? std::min(best[count], seconds) : seconds;
+        return round.size() == std::size(Counts);
+    };
+    for (int round = 0; round < rounds; ++round) {
+        setenv("NO_AT_BRIDGE", "1", 1);
+        if (!keepBest(off, RunChild(self, runs, false)) ||
+            !keepBest(on, RunWithBridge(self, runs))) {
+            std::fprintf(stderr, "a measuring run failed (is there a display?)\n");
+            return 1;
+        }
     }
     std::printf("%9s %12s %12s %7s\n", "notes", "bridge on ms", "off ms", "ratio");
     for (const int count : Counts)

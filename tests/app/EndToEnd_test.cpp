@@ -1,6 +1,7 @@
 #include "store/NoteStore.h"
 #include "support/RealInputTest.h"
 #include "support/RunningProgram.h"
+#include "support/ScreenReader.h"
 #include "support/SqlFile.h"
 #include "support/TempFolder.h"
 #include "support/X11Client.h"
@@ -114,15 +115,17 @@ protected:
         main = NewWindow({});
         EXPECT_EQ(x11.Title(main), "Brevant Varozora");
         input->Focus(main);
+        EXPECT_TRUE(reader.Started()) << "no accessibility bus";
         return main;
     }
 
     // Types the path into the file chooser that the last keys opened and confirms it; answers
-    // whether a message box followed, which Return then dismisses.
-    bool SaveAs(const std::string& path) {
+    // the texts of the message box that follows, as a screen reader reads them, and dismisses
+    // it with Return.
+    std::vector<std::string> SaveAs(const std::string& path) {
         unsigned long chooser = NewWindow({main});
         if (!chooser)
-            return false;
+            return {"(no file chooser)"};
         EXPECT_EQ(x11.Title(chooser), "Save File");
         input->Focus(chooser);
         input->Press("Ctrl+a");
@@ -130,10 +133,18 @@ protected:
         input->Press("Return");
         unsigned long message = NewWindow({main, chooser});
         if (!message)
-            return false;
+            return {"(no message)"};
+        std::vector<std::string> texts;
+        WaitUntil(
+            [&] {
+                texts = reader.AlertTexts(program->Pid());
+                return !texts.empty();
+            },
+            std::chrono::seconds(10));
         input->Focus(message);
         input->Press("Return");
-        return WaitUntil([&] { return x11.ShownWindows(program->Pid()).size() == 1; });
+        EXPECT_TRUE(WaitUntil([&] { return x11.ShownWindows(program->Pid()).size() == 1; }));
+        return texts;
     }
 
     // Closes the main window as the frame's close button does; answers the exit code.
@@ -148,6 +159,7 @@ protected:
     FileLocation folder = data.Child("Brevant\u2011Software").Child("Brevant Varozora");
     TempFolder elsewhere;
     X11Client x11;
+    ScreenReader reader; // before the program, which finds its bus when it starts
     std::unique_ptr<RunningProgram> program;
     unsigned long main = 0;
 };
@@ -163,7 +175,7 @@ TEST_F(EndToEndInputTest, BackupTakesAFullPathTypedIntoTheSaveDialog) {
     // Backup Data is the second entry above Quit at the end of the File menu.
     for (const char* key : {"Alt+f", "End", "Up", "Up", "Return"})
         input->Press(key);
-    EXPECT_TRUE(SaveAs(target.NativePath()));
+    EXPECT_EQ(SaveAs(target.NativePath()), std::vector<std::string>{"Your data has been copied."});
     EXPECT_EQ(ReadFileBytes(target), ReadFileBytes(folder.Child("Notes.sqlite")));
     EXPECT_EQ(Close(), 0);
 }
@@ -175,7 +187,8 @@ TEST_F(EndToEndInputTest, ExportTakesAFullPathTypedIntoTheSaveDialog) {
     Start();
     for (const char* key : {"Alt+f", "Home", "Right", "Return"})
         input->Press(key);
-    EXPECT_TRUE(SaveAs(target.NativePath()));
+    EXPECT_EQ(SaveAs(target.NativePath()),
+              std::vector<std::string>{"Export complete  " + target.NativePath()});
     XlsxContents sheet = ReadXlsx(target.NativePath());
     EXPECT_EQ(sheet.Error, "");
     EXPECT_EQ(sheet.Cells["Varozora!C2"].Value, "Call the plumber");

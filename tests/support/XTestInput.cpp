@@ -158,17 +158,10 @@ void XTestInput::Press(const std::string& chord) {
 }
 
 void XTestInput::Click(unsigned long window, int x, int y, unsigned button) {
-    int rootX = 0, rootY = 0, left = 0, top = 0;
-    ::Window child, root = DefaultRootWindow(display_);
-    XTranslateCoordinates(display_, window, root, x, y, &rootX, &rootY, &child);
-    XTranslateCoordinates(display_, window, root, 0, 0, &left, &top, &child);
-    XWindowAttributes attributes{};
-    XGetWindowAttributes(display_, window, &attributes);
-    // The toolkit finds the control under the pointer from the pointer's entering the window; a
-    // window that came up under a resting pointer never saw it enter, so the pointer comes in
-    // from outside.
-    int outside = left > 0 ? left - 1 : left + attributes.width + 1;
-    XTestFakeMotionEvent(display_, DefaultScreen(display_), outside, rootY, CurrentTime);
+    int rootX = 0, rootY = 0;
+    ::Window child;
+    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), x, y, &rootX, &rootY,
+                          &child);
     XTestFakeMotionEvent(display_, DefaultScreen(display_), rootX, rootY, CurrentTime);
     XTestFakeButtonEvent(display_, button, True, CurrentTime);
     XTestFakeButtonEvent(display_, button, False, CurrentTime);
