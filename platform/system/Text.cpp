@@ -43,6 +43,26 @@ std::size_t Utf8SequenceLength(const std::string& text, std::size_t at) {
     return length;
 }
 
+// The code point of the valid UTF-8 sequence of `length` bytes at `at`.
+char32_t CodeAt(const std::string& text, std::size_t at, std::size_t length) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (length == 1)
+        return lead;
+    char32_t code = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i)
+        code = (code << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+    return code;
+}
+
+// The length of the sequence at `at` when it is valid UTF-8 of an allowed character, else 0.
+std::size_t MarkupSequenceLength(const std::string& text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead >= 0x20 && lead < 0x7F)
+        return 1;
+    const std::size_t length = Utf8SequenceLength(text, at);
+    return length != 0 && AllowedInMarkup(CodeAt(text, at, length)) ? length : 0;
+}
+
 } // namespace
 
 std::string TrimText(const std::string& text) {
@@ -111,6 +131,43 @@ std::string ValidUtf8Text(const std::string& text) {
             result.append(text, at, length);
             at += length;
         }
+    }
+    return result;
+}
+
+bool AllowedInMarkup(char32_t code) {
+    if (code < 0x20)
+        return code == '\t' || code == '\n' || code == '\r';
+    if (code >= 0x7F && code <= 0x9F)
+        return false;
+    if (code >= 0xFDD0 && code <= 0xFDEF)
+        return false;
+    return (code & 0xFFFE) != 0xFFFE;
+}
+
+std::string MendedText(const std::string& text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t length = MarkupSequenceLength(text, at);
+        if (length == 0)
+            break;
+        at += length;
+    }
+    if (at == text.size())
+        return text;
+
+    std::string result(text, 0, at);
+    while (at < text.size()) {
+        const std::size_t length = MarkupSequenceLength(text, at);
+        if (length != 0) {
+            result.append(text, at, length);
+            at += length;
+            continue;
+        }
+        result += "\uFFFD";
+        // A refused character goes whole; a broken sequence one byte at a time, as ValidUtf8Text.
+        const std::size_t valid = Utf8SequenceLength(text, at);
+        at += valid != 0 ? valid : 1;
     }
     return result;
 }
