@@ -11,15 +11,15 @@ const char* const HtmlReport::ExportFailedPrefix = "Export failed: ";
 
 namespace {
 
-// Appends the text mended and escaped; with `breaks`, each line feed (the line end on this
-// platform) as "<br>", after the escaping so that it stays markup. One pass over the text, since
-// a long report spends most of its time here.
+// Appends the text mended (as MendedText) and escaped; with `breaks`, each line feed (the line
+// end on this platform) as "<br>", after the escaping so that it stays markup. One pass over the
+// text, since a long report spends most of its time here.
 void AppendEncoded(std::string& out, const std::string& text, bool breaks = false) {
-    const std::string mended = MendedText(text);
     std::size_t from = 0;
-    for (std::size_t at = 0; at < mended.size(); ++at) {
+    for (std::size_t at = 0; at < text.size();) {
         const char* entity;
-        switch (mended[at]) {
+        std::size_t length = 1;
+        switch (text[at]) {
         case '&':
             entity = "&amp;";
             break;
@@ -33,18 +33,31 @@ void AppendEncoded(std::string& out, const std::string& text, bool breaks = fals
             entity = "&quot;";
             break;
         case '\n':
-            if (!breaks)
+            if (!breaks) {
+                ++at;
                 continue;
+            }
             entity = "<br>";
             break;
         default:
-            continue;
+            if (static_cast<unsigned char>(text[at]) - 0x20u < 0x5Fu) { // printable ASCII
+                ++at;
+                continue;
+            }
+            bool allowed;
+            length = CharacterAt(text, at, allowed);
+            if (allowed) {
+                at += length;
+                continue;
+            }
+            entity = "\uFFFD";
         }
-        out.append(mended, from, at - from);
+        out.append(text, from, at - from);
         out += entity;
-        from = at + 1;
+        at += length;
+        from = at;
     }
-    out.append(mended, from, std::string::npos);
+    out.append(text, from, std::string::npos);
 }
 
 void AppendHeaderLine(std::string& out, const ReportRow& row) {

@@ -54,15 +54,6 @@ char32_t CodeAt(const std::string& text, std::size_t at, std::size_t length) {
     return code;
 }
 
-// The length of the sequence at `at` when it is valid UTF-8 of an allowed character, else 0.
-std::size_t MarkupSequenceLength(const std::string& text, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    if (lead >= 0x20 && lead < 0x7F)
-        return 1;
-    const std::size_t length = Utf8SequenceLength(text, at);
-    return length != 0 && AllowedInMarkup(CodeAt(text, at, length)) ? length : 0;
-}
-
 } // namespace
 
 std::string TrimText(const std::string& text) {
@@ -145,11 +136,24 @@ bool AllowedInMarkup(char32_t code) {
     return (code & 0xFFFE) != 0xFFFE;
 }
 
+std::size_t CharacterAt(const std::string& text, std::size_t at, bool& allowed) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead >= 0x20 && lead < 0x7F) {
+        allowed = true;
+        return 1;
+    }
+    const std::size_t length = Utf8SequenceLength(text, at);
+    allowed = length != 0 && AllowedInMarkup(CodeAt(text, at, length));
+    return length != 0 ? length : 1;
+}
+
 std::string MendedText(const std::string& text) {
     std::size_t at = 0;
+    bool allowed = true;
+    std::size_t length = 0;
     while (at < text.size()) {
-        const std::size_t length = MarkupSequenceLength(text, at);
-        if (length == 0)
+        length = CharacterAt(text, at, allowed);
+        if (!allowed)
             break;
         at += length;
     }
@@ -158,16 +162,12 @@ std::string MendedText(const std::string& text) {
 
     std::string result(text, 0, at);
     while (at < text.size()) {
-        const std::size_t length = MarkupSequenceLength(text, at);
-        if (length != 0) {
+        length = CharacterAt(text, at, allowed);
+        if (allowed)
             result.append(text, at, length);
-            at += length;
-            continue;
-        }
-        result += "\uFFFD";
-        // A refused character goes whole; a broken sequence one byte at a time, as ValidUtf8Text.
-        const std::size_t valid = Utf8SequenceLength(text, at);
-        at += valid != 0 ? valid : 1;
+        else
+            result += "\uFFFD";
+        at += length;
     }
     return result;
 }

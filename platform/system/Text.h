@@ -34,6 +34,10 @@ std::string ValidUtf8Text(const std::string& text);
 // line feed and carriage return (C0, DEL and C1 alike), nor a noncharacter such as U+FFFE.
 bool AllowedInMarkup(char32_t code);
 
+// The length of the character at `at` (a byte that starts no valid UTF-8 sequence counts as
+// one character) and, in `allowed`, whether it is valid UTF-8 that AllowedInMarkup accepts.
+std::size_t CharacterAt(const std::string& text, std::size_t at, bool& allowed);
+
 // The text as every report writes it: valid UTF-8 (as ValidUtf8Text), with each character that
 // AllowedInMarkup refuses replaced by U+FFFD, so one damaged note can neither stop a report nor
 // put into a file what its readers reject. A text that needs no mending comes back as it is.
