@@ -69,12 +69,20 @@ bool NotesWindow::_PrintReportProjectsOnly_Action() {
 
 void NotesWindow::PrintReports() {
     ReportDataSource source;
-    if (auto error = source.Open(sql)) {
+    std::optional<std::string> error = source.Open(sql);
+    // Every row is read once before the printer is asked for, so a row that cannot be read ends
+    // the command while nothing has been printed; the texts need no check, they are mended.
+    if (!error)
+        error = source.EachRow([](const ReportRow&) {});
+    if (!error)
+        error = source.Query(sql);
+    if (error) {
         ShowMessage(*error);
         return;
     }
+    std::unique_ptr<PrintJobSurface> page;
     try {
-        std::unique_ptr<DrawingSurface> page = ChoosePrinter();
+        page = ChoosePrinter();
         if (!page)
             return;
         ReportPages pages(
@@ -83,11 +91,16 @@ void NotesWindow::PrintReports() {
                 PrintHeader(surface, number, margin);
             },
             ReportPages::DateColumns::Fixed);
-        // The pages drawn before a row that cannot be read still go to the printer.
-        if (auto error = source.EachRow([&](const ReportRow& row) { pages.AddNote(row); }))
-            ShowMessage(*error);
-    } catch (const std::exception& error) {
-        ShowMessage(kPrintingFailed + std::string(error.what()));
+        error = source.EachRow([&](const ReportRow& row) { pages.AddNote(row); });
+    } catch (const std::exception& failure) {
+        error = kPrintingFailed + std::string(failure.what());
+    }
+    if (error) {
+        // A report that stopped half-way prints nothing rather than its first pages.
+        if (page)
+            page->Abandon();
+        page.reset();
+        ShowMessage(*error);
     }
 }
 
