@@ -192,9 +192,9 @@ int main(int argc, char** argv) {
             return OwnTime(Program(folder, {self, "--ours", kind, database, ours, times}), times);
         });
         const Run peerRun = Median(runs, [&] {
-            return html ? Program(folder, {"/bin/sh", "-c",
-                                           "exec sqlite3 -html \"$0\" \"$1\" > \"$2\"",
-                                           database, kQuery, peer})
+            return html ? Program(folder,
+                                  {"/bin/sh", "-c", "exec sqlite3 -html \"$0\" \"$1\" > \"$2\"",
+                                   database, kQuery, peer})
                         : Program(folder, {peerPdf, database, kQuery, "Ada", peer});
         });
         Print(html ? "HTML" : "PDF", count, oursRun, peerRun, html ? "<= 1.0" : "<= 1.5");

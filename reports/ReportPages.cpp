@@ -5,8 +5,8 @@
 
 namespace {
 
-const char* const kLabels[] = {"Pri:",      "Cat:",   "Title:", "Stage:",    "Varozora:",
-                               "Entry:",    "Due:",   "Started:", "Completed:"};
+const char* const kLabels[] = {
+    "Pri:", "Cat:", "Title:", "Stage:", "Varozora:", "Entry:", "Due:", "Started:", "Completed:"};
 
 // A text for one line: mended, with every line break (CR LF, CR, LF, the Unicode line and
 // paragraph separators) as one space, so a title from another tool stays on its line.
@@ -63,7 +63,9 @@ void ReportPages::AddNote(const ReportRow& note) {
     if (L > detailsHeight)
         detailsHeight = L;
     // Summed in this order so that a block ending exactly on the limit stays on the page.
-    const auto fitsFrom = [&](double y) { return L + detailsHeight + 2 * L + L + y <= bottomLimit_; };
+    const auto fitsFrom = [&](double y) {
+        return L + detailsHeight + 2 * L + L + y <= bottomLimit_;
+    };
 
     // A note that does not fit goes over to the next page, unless it stands at the top of one
     // already. One taller than a whole page goes over only when the rest of this page cannot take

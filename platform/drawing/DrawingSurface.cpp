@@ -3,9 +3,9 @@
 #include "platform/windows/Platform.h"
 
 #include <gtk/gtk.h>
+#include <pango/pangocairo.h>
 #include <pangomm/fontdescription.h>
 #include <pangomm/init.h>
-#include <pango/pangocairo.h>
 
 namespace {
 

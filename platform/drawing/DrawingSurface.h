@@ -3,9 +3,9 @@
 #include "platform/drawing/Colour.h"
 
 #include <cairomm/context.h>
-#include <pangomm/layout.h>
 #include <memory>
 #include <optional>
+#include <pangomm/layout.h>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -89,8 +89,8 @@ private:
     Glib::RefPtr<Pango::Layout> layout_;
     std::optional<LayoutFont> layoutFont_;
     std::unique_ptr<Pango::FontDescription> systemFont_; // read once: asking GTK costs a lookup
-    static constexpr std::size_t kShortText = 24;       // bytes
-    static constexpr std::size_t kShortTextsKept = 512; // then they are dropped and made anew
+    static constexpr std::size_t kShortText = 24;        // bytes
+    static constexpr std::size_t kShortTextsKept = 512;  // then they are dropped and made anew
     std::unordered_map<std::string, Glib::RefPtr<Pango::Layout>> shortTexts_; // bold flag + text
     LayoutFont shortTextsFont_{"", 0, false}; // the font name and size they were made in
 };

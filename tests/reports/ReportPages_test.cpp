@@ -254,8 +254,12 @@ TEST_F(ReportPagesTest, DetailsTallerThanAPageStartWhereTheyStandAndRunOnAcrossP
          3},
         // After a note: it takes the rest of that page.
         {false,
-         {{"before", 1, 64}, {"tall", 1, 134}, {"line 1", 1, 148}, {"line 6", 2, 64},
-          {"line 20", 3, 64}, {"after", 3, 116}},
+         {{"before", 1, 64},
+          {"tall", 1, 134},
+          {"line 1", 1, 148},
+          {"line 6", 2, 64},
+          {"line 20", 3, 64},
+          {"after", 3, 116}},
          {"Stage:", 3, 74},
          3},
     };
@@ -294,7 +298,8 @@ TEST_F(ReportPagesTest, DetailsTallerThanAPageStartWhereTheyStandAndRunOnAcrossP
 TEST_F(ReportPagesTest, TextsFromOtherToolsAreMendedAndATitleStaysOnItsLine) {
     RecordingSurface page(612, 792);
     ReportPages pages = MakePages(page, page);
-    ReportRow row = Note("two\r\nline\rtitle\n\u2028end", std::string("bad \xFF nul \0 bell \x07", 18));
+    ReportRow row =
+        Note("two\r\nline\rtitle\n\u2028end", std::string("bad \xFF nul \0 bell \x07", 18));
     row.EntryDate = "01/15/2024\x01";
     pages.AddNote(row);
     EXPECT_NE(page.Find("two line title  end"), nullptr);

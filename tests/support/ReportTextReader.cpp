@@ -46,8 +46,8 @@ std::string Unescaped(const std::string& text) {
 ReportTexts Read(const std::string& mode, const std::string& path) {
     // Debian's own interpreter, which the python3-openpyxl package serves, before any other
     // python3 on the PATH.
-    const std::string python = ::access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3"
-                                                                        : "python3";
+    const std::string python =
+        ::access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
     const std::string command = "PYTHONIOENCODING=utf-8 " + python + " " + Quoted(ScriptPath()) +
                                 " " + mode + " " + Quoted(path) + " 2>&1";
     ReportTexts texts;

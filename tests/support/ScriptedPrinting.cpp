@@ -2,9 +2,8 @@
 
 #include "platform/system/IoError.h"
 
-#include <cerrno>
-
 #include <cairomm/surface.h>
+#include <cerrno>
 
 namespace {
 

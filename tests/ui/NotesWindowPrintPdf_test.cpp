@@ -231,7 +231,8 @@ TEST_F(NotesWindowPrintPdfTest, APrintedReportThatCannotBeFinishedPrintsNothing)
         inserts += "INSERT INTO Note VALUES (" + std::to_string(i) + ", 1, 'Task " +
                    std::to_string(i) + "', 'Some details.', 0, 0, '', '', '', '');";
     // Sorted last, a row whose priority cannot be read.
-    inserts += "INSERT INTO Note VALUES (-9223372036854775808, 1, 'bad', '', 0, 0, '', '', '', '');";
+    inserts +=
+        "INSERT INTO Note VALUES (-9223372036854775808, 1, 'bad', '', 0, 0, '', '', '', '');";
     WriteNotes(inserts);
     NotesWindow& window = NotesWindow::Instance();
     const FileLocation printed = desktop.Child("printed.pdf");

@@ -34,16 +34,16 @@ struct EdgeText {
 const std::vector<EdgeText> kEdgeTexts = {
     {"line break in a title", "Title", "'first line' || char(10) || 'second line'",
      "first line\nsecond line", "first line second line", "first line\nsecond line"},
-    {"40,000-character details", "Details", "'" + kLongDetails + "'", kLongDetails,
-     "END!!", kLongDetails.substr(0, 32767)},
+    {"40,000-character details", "Details", "'" + kLongDetails + "'", kLongDetails, "END!!",
+     kLongDetails.substr(0, 32767)},
     {"invalid UTF-8", "Title", "CAST(X'626164FF2062797465' AS TEXT)", "bad\uFFFD byte",
      "bad\uFFFD byte", "bad\uFFFD byte"},
     // The workbook keeps such characters in the format's own escape, which spreadsheet programs
     // read as the character and openpyxl leaves as it stands.
     {"NUL", "Details", "CAST(X'6E756C0068657265' AS TEXT)", "nul\uFFFDhere", "nul\uFFFDhere",
      "nul_x0000_here"},
-    {"control characters", "Details", "'a' || char(1) || 'b' || char(11) || 'c'",
-     "a\uFFFDb\uFFFDc", "a\uFFFDb\uFFFDc", "a_x0001_b_x000B_c"},
+    {"control characters", "Details", "'a' || char(1) || 'b' || char(11) || 'c'", "a\uFFFDb\uFFFDc",
+     "a\uFFFDb\uFFFDc", "a_x0001_b_x000B_c"},
     {"markup", "Title", "'<b>&\"''</b>'", "<b>&\"'</b>", "<b>&\"'</b>", "<b>&\"'</b>"},
     // No font on the test machine draws the emoji, so the PDF shows what comes before it.
     {"emoji", "Title", "'smile \U0001F600'", "smile \U0001F600", "smile", "smile \U0001F600"},
@@ -118,8 +118,8 @@ TEST_F(NotesWindowReportTextsTest, HtmlHoldsEveryTextAsValidUtf8ThatHtmlParserRe
         const auto& header = texts.Html[2 + 3 * i];
         const auto& details = texts.Html[3 + 3 * i];
         if (edge.Column == "Title") {
-            EXPECT_EQ(header.second, "Pri: " + std::to_string(i) + " | Cat: Task | Title: " +
-                                         edge.Html)
+            EXPECT_EQ(header.second,
+                      "Pri: " + std::to_string(i) + " | Cat: Task | Title: " + edge.Html)
                 << edge.Name;
         } else {
             EXPECT_EQ(details.first, "card-details");

@@ -89,7 +89,8 @@ TEST(Text, MendsWhatMarkupCannotHold) {
         std::string text;
         std::string mended;
     } cases[] = {
-        {"tab\tline\nreturn\r <>&\"' \xF0\x9F\x98\x80", "tab\tline\nreturn\r <>&\"' \xF0\x9F\x98\x80"},
+        {"tab\tline\nreturn\r <>&\"' \xF0\x9F\x98\x80",
+         "tab\tline\nreturn\r <>&\"' \xF0\x9F\x98\x80"},
         {std::string("a\0b", 3), "a\uFFFDb"},
         {"\x01\x0B\x0C\x1F\x7F", "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
         {"c1 \xC2\x85 nbsp \xC2\xA0", "c1 \uFFFD nbsp \xC2\xA0"},
