@@ -23,4 +23,7 @@ public:
     virtual FileLocation SQLiteFile();
     virtual void LoadNotesFromSQLite();
     virtual void Constructor();
+
+    // Removes what interrupted writes of an earlier run left in the data folder.
+    void RemoveStaleTemporaries();
 };

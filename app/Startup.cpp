@@ -3,16 +3,32 @@
 #include "app/App.h"
 #include "components/ZipEngineHandle.h"
 #include "platform/host/PluginHost.h"
+#include "platform/system/IoError.h"
+#include "platform/windows/Dialogs.h"
 #include "platform/windows/Platform.h"
+#include "platform/windows/SessionEnd.h"
+#include "platform/windows/SingleInstance.h"
+#include "store/DataFolder.h"
 #include "store/FileTypeGroups1.h"
 #include "ui/MainMenuBar.h"
 #include "ui/NotesWindow.h"
 
 #include <exception>
+#include <string>
+
+namespace {
+
+// The application ids of the program's copies, one per data folder, begin with this.
+const char* const ApplicationIdStem = "com.BrevantSoftware.Varozora";
+
+} // namespace
 
 int _Main() {
     try {
         _EarlyStartup();
+        if (!_ClaimDataFolder())
+            return 0;
+        SessionEnd::Watch(&_EndSession);
         App& app = App::Instance();
         app.Open(&_LateStartup);
         return app.RunEventLoop();
@@ -30,6 +46,35 @@ void _EarlyStartup() {
     _InitFileTypes();
     _NewAppInstance();
     _ApplicationAddMenuHandlers();
+}
+
+bool _ClaimDataFolder() {
+    std::string folder;
+    try {
+        folder = DataFolder::Locate().NativePath();
+    } catch (const IoError&) {
+        return true; // the load meets the same folder and reports it
+    }
+    const auto mainWindow = []() -> Gtk::Window* { return Window::Find<NotesWindow>(); };
+    switch (SingleInstance::Claim(folder, ApplicationIdStem, mainWindow)) {
+    case SingleInstance::Outcome::First:
+        return true;
+    case SingleInstance::Outcome::OtherBroughtToFront:
+        return false;
+    case SingleInstance::Outcome::OtherRunning:
+        ShowMessage("Brevant Varozora is already running with its notes in \u201C" + folder +
+                    "\u201D; this copy closes, so that neither copy writes over the other\u2019s "
+                    "notes.");
+        return false;
+    }
+    return false;
+}
+
+void _EndSession() {
+    if (NotesWindow* window = Window::Find<NotesWindow>())
+        CloseWindow(*window); // its closing event writes the notes and the settings, then quits
+    else
+        App::Instance().QuitApplication(0);
 }
 
 void _BindPlugins() {

@@ -1,11 +1,7 @@
 #include "components/DatePicker.h"
 
-#include <atkmm/object.h>
-
 DatePicker::DatePicker(const Glib::ustring& name) {
     set_name(name);
-    if (auto accessible = get_accessible())
-        accessible->set_name(name);
     set_display_options(Gtk::CALENDAR_SHOW_HEADING | Gtk::CALENDAR_SHOW_DAY_NAMES);
     set_no_show_all(true);
     hide();

@@ -1,5 +1,6 @@
 #include "components/FlatButton.h"
 
+#include "components/FlatButtonAccessible.h"
 #include "platform/drawing/DrawingSurface.h"
 #include "platform/windows/Style.h"
 
@@ -7,7 +8,11 @@
 #include <atkmm/object.h>
 #include <cmath>
 
-FlatButton::FlatButton(const std::string& caption) : caption_(caption) {
+FlatButton::FlatButton(const std::string& caption)
+    : Glib::ObjectBase("BrevantFlatButton"), caption_(caption) {
+    // Before the accessible object is first asked for: it is made of the class's type.
+    gtk_widget_class_set_accessible_type(GTK_WIDGET_GET_CLASS(gobj()),
+                                         FlatButtonAccessible::Type());
     set_can_focus(false);
     add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::ENTER_NOTIFY_MASK |
                Gdk::LEAVE_NOTIFY_MASK);

@@ -17,7 +17,8 @@ struct FlatButtonColours {
 
 // A push button drawn flat: a rounded face without border, its caption centred in the bold
 // system font. It never takes the keyboard focus; it raises its pressed event when the mouse
-// button is released over it after a press (or when activated by assistive technologies).
+// button is released over it after a press, or when an assistive technology runs its "click"
+// action.
 class FlatButton : public Gtk::DrawingArea {
 public:
     explicit FlatButton(const std::string& caption);

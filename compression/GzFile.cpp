@@ -21,9 +21,10 @@ constexpr int kOrigName = 0x08;
 constexpr int kComment = 0x10;
 constexpr int kReserved = 0xE0;
 
-// The counter zlib keeps in 64 bits on this platform, seen as the 32-bit position it stands for.
-int32_t as_position(uLong total) {
-    return static_cast<int32_t>(static_cast<uint32_t>(total));
+// Returns the total as a position, or -1 when it does not fit the 32 bits a position is given:
+// a wrapped number would name another place in the data.
+int32_t as_position(uint64_t total) {
+    return total > INT32_MAX ? -1 : static_cast<int32_t>(total);
 }
 
 // Returns a buffer of kGzBufferSize bytes with one spare byte before it, or null.
@@ -42,6 +43,15 @@ void free_buffer(uint8_t* buf) {
 // Returns the bytes consumed from the source so far (before the input still buffered).
 int64_t source_position(gz_stream* s) {
     return s->reader ? int64_t{s->reader_count} : int64_t{ftello(s->file)};
+}
+
+// Returns nothing; sets status -3 for data that end inside a member, with zlib's text for them.
+// An input failure already set stays: its cause is the better answer.
+void cut_short(gz_stream* s) {
+    if (s->status == Z_ERRNO)
+        return;
+    s->status = Z_DATA_ERROR;
+    s->stream.msg = const_cast<char*>("unexpected end of file");
 }
 
 // Returns the next input byte, or kNone at the end. Refills in_buf when empty; on an empty
@@ -81,7 +91,7 @@ uint32_t get_long(gz_stream* s) {
         x |= static_cast<uint32_t>(c & 0xff) << (8 * i);
     }
     if (c == kNone)
-        s->status = Z_DATA_ERROR;
+        cut_short(s);
     return x;
 }
 
@@ -92,60 +102,89 @@ void put_long(gz_stream* s, uint32_t x) {
         s->status = Z_ERRNO;
 }
 
-// Reads and checks a gzip header. Changes status (0, 1 at the end, -3 for a bad header, or
-// keeps an error already set), pass_through and the buffered input.
+// Returns the next header byte as get_byte does; adds a real byte to the header's CRC.
+int header_byte(gz_stream* s, uint32_t* header_crc) {
+    int c = get_byte(s);
+    if (c != kNone) {
+        const Bytef b = static_cast<Bytef>(c);
+        *header_crc = static_cast<uint32_t>(crc32(*header_crc, &b, 1));
+    }
+    return c;
+}
+
+// Returns nothing; skips header bytes up to and including a zero byte, or to the end.
+void skip_text(gz_stream* s, uint32_t* header_crc) {
+    int c;
+    while ((c = header_byte(s, header_crc)) != 0 && c != kNone) {
+    }
+}
+
+// Reads and checks a gzip header, at the start of the source or after a member (status 1).
+// Changes status (0 for a header or plain data; 1 when the data end cleanly; -3 for a bad or
+// cut-short header; an input failure stays), pass_through, at_end and the buffered input.
 void check_header(gz_stream* s) {
+    const bool after_member = s->status == Z_STREAM_END;
+    uint32_t header_crc = static_cast<uint32_t>(crc32(0L, Z_NULL, 0));
     int taken[2];
     for (int len = 0; len < 2; len++) {
-        int c = get_byte(s);
-        if (c != kMagic[len]) {
-            // Only a source that has not yet delivered a member can be plain data; bytes after
-            // a member's trailer are never passed through, so the data end there for EOF too.
-            if (c != kNone && s->status == Z_OK)
-                s->pass_through = 1;
-            else if (c != kNone)
-                s->at_end = 1;
-            if (c != kNone)
-                unget_byte(s, static_cast<uint8_t>(c));
-            if (len != 0)
-                unget_byte(s, static_cast<uint8_t>(taken[0]));
-            if (s->status == Z_OK)
-                s->status = s->stream.avail_in != 0 ? Z_OK : Z_STREAM_END;
-            return;
+        int c = header_byte(s, &header_crc);
+        if (c == kMagic[len]) {
+            taken[len] = c;
+            continue;
         }
-        taken[len] = c;
+        if (c != kNone)
+            unget_byte(s, static_cast<uint8_t>(c));
+        if (len != 0)
+            unget_byte(s, static_cast<uint8_t>(taken[0]));
+        if (s->status == Z_ERRNO)
+            return;
+        if (!after_member) {
+            // Plain data, even a lone 0x1F, are delivered unchanged; no byte at all is the end.
+            s->pass_through = c != kNone || len != 0;
+            s->status = s->pass_through ? Z_OK : Z_STREAM_END;
+        } else if (c == kNone && len != 0) {
+            cut_short(s); // the next member's magic begins and the data stop
+        } else if (c != kNone) {
+            // Bytes after a member that begin no header are not delivered: the data end there.
+            s->at_end = 1;
+        }
+        return;
     }
 
-    int method = get_byte(s);
-    int flags = get_byte(s);
+    int method = header_byte(s, &header_crc);
+    int flags = header_byte(s, &header_crc);
+    if (method == kNone || flags == kNone) {
+        cut_short(s);
+        return;
+    }
     if (method != Z_DEFLATED || (flags & kReserved) != 0) {
         s->status = Z_DATA_ERROR;
         return;
     }
     for (int len = 0; len < 6; len++)
-        (void)get_byte(s);
+        (void)header_byte(s, &header_crc);
 
     if (flags & kExtraField) {
-        unsigned len = static_cast<unsigned>(get_byte(s) & 0xff);
-        len |= static_cast<unsigned>(get_byte(s) & 0xff) << 8;
-        while (len-- != 0 && get_byte(s) != kNone) {
+        unsigned len = static_cast<unsigned>(header_byte(s, &header_crc) & 0xff);
+        len |= static_cast<unsigned>(header_byte(s, &header_crc) & 0xff) << 8;
+        while (len-- != 0 && header_byte(s, &header_crc) != kNone) {
         }
     }
-    if (flags & kOrigName) {
-        int c;
-        while ((c = get_byte(s)) != 0 && c != kNone) {
-        }
-    }
-    if (flags & kComment) {
-        int c;
-        while ((c = get_byte(s)) != 0 && c != kNone) {
-        }
-    }
+    if (flags & kOrigName)
+        skip_text(s, &header_crc);
+    if (flags & kComment)
+        skip_text(s, &header_crc);
+    unsigned stored_crc = 0;
     if (flags & kHeaderCrc) {
-        (void)get_byte(s);
-        (void)get_byte(s);
+        stored_crc = static_cast<unsigned>(get_byte(s) & 0xff);
+        stored_crc |= static_cast<unsigned>(get_byte(s) & 0xff) << 8;
     }
-    s->status = s->at_end ? Z_DATA_ERROR : Z_OK;
+    if (s->at_end)
+        cut_short(s);
+    else if ((flags & kHeaderCrc) && stored_crc != (header_crc & 0xffff))
+        s->status = Z_DATA_ERROR;
+    else
+        s->status = Z_OK;
 }
 
 // Returns the answer of freeing: the end of the zlib state, -1 for a failed file close, or the
@@ -172,9 +211,12 @@ int32_t destroy(gz_stream* s) {
     return err;
 }
 
-// Returns 0, or the failing status; -1 after a short write. Runs deflate with the flush mode
-// until it has nothing more to give, writing out_buf whenever it holds output. Changes status.
+// Returns 0, or the failing status; -1 after a short write, now or before. Runs deflate with the
+// flush mode until it has nothing more to give, writing out_buf whenever it holds output.
+// Changes status.
 int32_t do_flush(gz_stream* s, int flush) {
+    if (s->status < 0)
+        return s->status; // output already lost stays lost: the data could not be decoded
     bool done = false;
     s->stream.avail_in = 0;
     for (;;) {
@@ -220,19 +262,21 @@ int32_t skip_forward(gz_stream* s, int64_t distance) {
 } // namespace
 
 int32_t rewind_reader(gz_stream* s) {
+    int32_t moved = s->seek_fn(s, s->data_start);
+    if (moved < 0)
+        return moved;
     s->status = Z_OK;
     s->at_end = 0;
     s->stream.avail_in = 0;
     s->stream.next_in = s->in_buf;
     s->crc = crc32(0L, Z_NULL, 0);
-    if (s->data_start == 0) {
-        // Plain input has no inflate state to reset, but its position starts again as well.
-        s->stream.total_in = s->stream.total_out = 0;
-        (void)s->seek_fn(s, 0);
-        return 0;
-    }
-    (void)inflateReset(&s->stream);
-    return s->seek_fn(s, s->data_start);
+    if (s->data_start != 0)
+        (void)inflateReset(&s->stream);
+    // Plain input has no inflate state to reset, but its position starts again as well.
+    s->stream.total_in = s->stream.total_out = 0;
+    s->stream.msg = nullptr;
+    s->member_start = 0;
+    return moved;
 }
 
 namespace {
@@ -316,7 +360,7 @@ gz_stream* ez_open(const char* path, const char* mode, gzhost::Object writer, gz
         } else {
             s->write_fn = FileWrite;
             s->seek_fn = FileSeek;
-            s->file = fopen(path, fmode);
+            s->file = FileOpenForWriting(path, fmode);
             if (!s->file) {
                 destroy(s);
                 return nullptr;
@@ -346,7 +390,9 @@ gz_stream* ez_open(const char* path, const char* mode, gzhost::Object writer, gz
     if (s->mode == 'w') {
         if (!s->no_header) {
             static const uint8_t kHeader[10] = {0x1f, 0x8b, Z_DEFLATED, 0, 0, 0, 0, 0, 0, 3};
-            (void)s->write_fn(s, kHeader, sizeof(kHeader));
+            // A header that cannot go out leaves data nobody can read: the writer fails.
+            if (s->write_fn(s, kHeader, sizeof(kHeader)) != sizeof(kHeader))
+                s->status = Z_ERRNO;
             s->data_start = 10;
         }
     } else {
@@ -410,14 +456,23 @@ int32_t ezread(gz_stream* s, void* dest, uint32_t count) {
             }
         }
         s->status = inflate(&s->stream, Z_NO_FLUSH);
+        // Room for output, no input left and none to come: the member was cut short.
+        if (s->at_end && s->stream.avail_out != 0 &&
+            (s->status == Z_OK || s->status == Z_BUF_ERROR))
+            cut_short(s);
 
         if (s->status == Z_STREAM_END) {
             s->crc = crc32(s->crc, start, static_cast<uInt>(s->stream.next_out - start));
             start = s->stream.next_out;
-            if (get_long(s) != s->crc) {
+            // The trailer: CRC-32 and length modulo 2^32 of the member. A cut one is an error
+            // get_long has already set.
+            uint32_t stored_crc = get_long(s);
+            uint32_t stored_length = s->status == Z_STREAM_END ? get_long(s) : 0;
+            const bool whole = s->status == Z_STREAM_END;
+            const auto length = static_cast<uint32_t>(s->stream.total_out - s->member_start);
+            if (whole && (stored_crc != s->crc || stored_length != length)) {
                 s->status = Z_DATA_ERROR;
-            } else {
-                (void)get_long(s);
+            } else if (whole) {
                 check_header(s);
                 if (s->status == Z_OK) {
                     uLong total_in = s->stream.total_in;
@@ -425,6 +480,7 @@ int32_t ezread(gz_stream* s, void* dest, uint32_t count) {
                     inflateReset(&s->stream);
                     s->stream.total_in = total_in;
                     s->stream.total_out = total_out;
+                    s->member_start = total_out;
                     s->crc = crc32(0L, Z_NULL, 0);
                 }
             }
@@ -439,6 +495,9 @@ int32_t ezread(gz_stream* s, void* dest, uint32_t count) {
 int32_t ezwrite(gz_stream* s, const void* bytes, uint32_t count) {
     if (!s || s->mode != 'w')
         return Z_STREAM_ERROR;
+    // After lost output nothing more is taken: what follows could not be decoded anyway.
+    if (s->status < 0)
+        return 0;
     if (count > INT32_MAX)
         count = INT32_MAX;
     s->stream.next_in = static_cast<Bytef*>(const_cast<void*>(bytes));
@@ -469,8 +528,11 @@ int32_t ezflush(gz_stream* s, int flush) {
     int32_t err = do_flush(s, flush);
     if (err != Z_OK)
         return err;
-    if (s->file)
-        fflush(s->file);
+    // Bytes the file could not take are lost output, as a short write is.
+    if (s->file && fflush(s->file) != 0) {
+        s->status = Z_ERRNO;
+        return Z_ERRNO;
+    }
     return Z_OK;
 }
 
@@ -479,12 +541,19 @@ int32_t ezseek(gz_stream* s, int32_t offset, int origin) {
         s->status == Z_DATA_ERROR)
         return -1;
 
+    // Positions are 32-bit; the totals count on past them, and no target may wrap.
+    const int64_t current =
+        static_cast<int64_t>(s->mode == 'w' ? s->stream.total_in : s->stream.total_out);
+    int64_t target = offset;
+    if (origin == SEEK_CUR)
+        target += current;
+    if (target < 0 || target > INT32_MAX)
+        return -1;
+
     if (s->mode == 'w') {
-        int64_t distance = offset;
-        if (origin == SEEK_SET)
-            distance -= static_cast<uint32_t>(s->stream.total_in);
-        if (distance < 0)
-            return -1;
+        if (target < current)
+            return -1; // a writer never moves backwards
+        int64_t distance = target - current;
         if (distance > 0 && !s->in_buf) {
             s->in_buf = new_buffer();
             if (!s->in_buf)
@@ -501,36 +570,30 @@ int32_t ezseek(gz_stream* s, int32_t offset, int origin) {
         }
         return as_position(s->stream.total_in);
     }
-    if (s->mode != 'r')
-        return -1;
 
-    int64_t current = static_cast<uint32_t>(s->stream.total_out);
-    int64_t target = offset;
-    if (origin == SEEK_CUR)
-        target += current;
-    if (target < 0 || target > INT32_MAX)
-        return -1;
+    if (target == current)
+        return static_cast<int32_t>(target); // asking the position moves nothing
 
     if (s->pass_through) {
-        // Asking where we are needs no move; keeping the read-ahead matters for host readers,
-        // which cannot be repositioned.
-        if (target == current)
+        // A source that can move is moved, and only then is its read-ahead dropped. One that
+        // cannot (a host object) is read forward; backwards it refuses and keeps its data.
+        if (s->seek_fn(s, target) >= 0) {
+            s->stream.avail_in = 0;
+            s->stream.next_in = s->in_buf;
+            s->stream.total_in = s->stream.total_out = static_cast<uLong>(target);
+            // Data may follow the new position again, even after the source had ended.
+            s->at_end = 0;
             return static_cast<int32_t>(target);
-        s->stream.avail_in = 0;
-        s->stream.next_in = s->in_buf;
-        if (s->seek_fn(s, target) < 0)
+        }
+        if (target < current)
             return -1;
-        s->stream.total_in = s->stream.total_out = static_cast<uLong>(target);
-        // Data may follow the new position again, even after the source had ended.
-        s->at_end = 0;
-        return static_cast<int32_t>(target);
+        return skip_forward(s, target - current);
     }
 
-    if (target >= current) {
-        target -= current;
-    } else if (rewind_reader(s) < 0) {
+    if (target >= current)
+        return skip_forward(s, target - current);
+    if (rewind_reader(s) < 0)
         return -1;
-    }
     return skip_forward(s, target);
 }
 
@@ -541,27 +604,39 @@ int32_t eztell(gz_stream* s) {
 int32_t ezeof(gz_stream* s) {
     if (!s || s->mode != 'r')
         return 0;
-    return s->at_end;
+    // Plain input ends when the source has and nothing read ahead is left to deliver; gzip data
+    // end with any status but 0: the end of the data, or an error that stays.
+    if (s->pass_through)
+        return s->at_end && s->stream.avail_in == 0;
+    return s->status != Z_OK;
 }
 
 int32_t ezclose(gz_stream* s, uint32_t* uncompressed, uint32_t* compressed, uint32_t* crc) {
     if (!s)
         return Z_STREAM_ERROR;
-    if (s->mode == 'w') {
-        if (do_flush(s, Z_FINISH) != Z_OK)
-            return destroy(s);
-        if (uncompressed)
-            *uncompressed = static_cast<uint32_t>(s->stream.total_in);
-        if (compressed)
-            *compressed = static_cast<uint32_t>(s->stream.total_out);
-        if (crc)
-            *crc = s->crc;
-        if (!s->no_header) {
-            put_long(s, s->crc);
-            put_long(s, static_cast<uint32_t>(s->stream.total_in));
-        }
+    if (s->mode != 'w')
+        return destroy(s);
+    if (do_flush(s, Z_FINISH) != Z_OK)
+        return destroy(s);
+    // The sizes modulo 2^32, as the trailer and the 32-bit out-values hold them.
+    const uint32_t size = static_cast<uint32_t>(s->stream.total_in);
+    const uint32_t packed = static_cast<uint32_t>(s->stream.total_out);
+    const uint32_t sum = s->crc;
+    if (!s->no_header) {
+        put_long(s, sum);
+        put_long(s, size);
     }
-    return destroy(s);
+    // A failed close of the file can lose the last bytes: the caller keeps its old figures.
+    int32_t err = destroy(s);
+    if (err == Z_OK) {
+        if (uncompressed)
+            *uncompressed = size;
+        if (compressed)
+            *compressed = packed;
+        if (crc)
+            *crc = sum;
+    }
+    return err;
 }
 
 } // namespace tessaly

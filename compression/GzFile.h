@@ -25,7 +25,8 @@ using GzWriteFn = uint32_t (*)(gz_stream* s, const uint8_t* bytes, uint32_t coun
 using GzSeekFn = int32_t (*)(gz_stream* s, int64_t offset);
 
 struct gz_stream {
-    // zlib state; its running totals are the stream's positions, kept as 32-bit values.
+    // zlib state; its running totals are the stream's positions. They count on past 4 GiB, but a
+    // position is answered only while it fits the 32 bits callers are given.
     z_stream stream;
     int32_t status; // last zlib code or -1 for an I/O failure; an error stays once set
     int32_t at_end; // reading: the source delivered nothing more
@@ -37,12 +38,13 @@ struct gz_stream {
     uint8_t* out_buf; // writing: output waiting to go out; reading: sink for forward seeks
 
     // Data.
-    uint32_t crc;         // CRC-32 of the uncompressed data (of the current member when reading)
-    char* message;        // last text built by gzerror
-    char* path;           // copy of the path; "writer" or "reader" for host objects
-    int32_t pass_through; // reading: the input has no gzip header and is delivered unchanged
-    char mode;            // 'r' or 'w'
-    int64_t data_start;   // reading: where the deflate data begin; writing: 10 or 0
+    uint32_t crc;          // CRC-32 of the uncompressed data (of the current member when reading)
+    char* message;         // last text built by gzerror
+    char* path;            // copy of the path; "writer" or "reader" for host objects
+    int32_t pass_through;  // reading: the input has no gzip header and is delivered unchanged
+    char mode;             // 'r' or 'w'
+    int64_t data_start;    // reading: where the deflate data begin; writing: 10 or 0
+    uint64_t member_start; // reading: total out where the current member began
 
     // Input and output, chosen once at open.
     gzhost::Object writer;
@@ -53,7 +55,7 @@ struct gz_stream {
     gzhost::WriteMethod writer_write;
     gzhost::ReadMethod reader_read;
     gzhost::LastErrorMethod reader_last_error;
-    int32_t reader_count; // bytes taken from the reader object so far
+    int64_t reader_count; // bytes taken from the reader object so far
     uint8_t no_header;    // writing: neither gzip header nor trailer
 };
 
@@ -65,11 +67,14 @@ gz_stream* ez_open(const char* path, const char* mode, gzhost::Object writer, gz
 int32_t ezread(gz_stream* s, void* dest, uint32_t count);
 int32_t ezwrite(gz_stream* s, const void* bytes, uint32_t count);
 int32_t ezflush(gz_stream* s, int flush);
-// Origin 0 from the start, 1 from the current position; answers the new position or -1.
+// Origin 0 from the start, 1 from the current position; answers the new position or -1, also
+// for a position past 2^31 - 1. A refused seek leaves the stream as it was.
 int32_t ezseek(gz_stream* s, int32_t offset, int origin);
 int32_t eztell(gz_stream* s);
+// Reading: 1 once no more data can come (the end, or an error that stays), else 0.
 int32_t ezeof(gz_stream* s);
-// Frees the handle in every case; the out-values are filled only when a writer finished.
+// Frees the handle in every case; the out-values are filled only when a writer finished and
+// everything, the file's close included, succeeded.
 int32_t ezclose(gz_stream* s, uint32_t* uncompressed, uint32_t* compressed, uint32_t* crc);
 
 int ezgetc(gz_stream* s);

@@ -1,6 +1,10 @@
 #include "compression/GzFileIo.h"
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The two sets of input and output functions a stream chooses from when it opens: one for stdio
 // files, one for host objects.
@@ -12,6 +16,40 @@ int32_t FileRead(gz_stream* s, uint8_t* dest, uint32_t* count) {
     size_t n = fread(dest, 1, *count, s->file);
     *count = static_cast<uint32_t>(n);
     return n > 0 ? 0 : ferror(s->file);
+}
+
+namespace {
+
+// Returns whether an existing entry may be written over: a regular file that someone may write.
+// The write bits matter even to a process that could ignore them, such as one running as root.
+bool may_write_over(const struct stat& st) {
+    return S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
+
+} // namespace
+
+FILE* FileOpenForWriting(const char* path, const char* fmode) {
+    struct stat st;
+    const bool existed = stat(path, &st) == 0;
+    if (existed && !may_write_over(st)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
+        return nullptr;
+    }
+    const bool append = strchr(fmode, 'a') != nullptr;
+    // Without O_NONBLOCK a FIFO put in place meanwhile would hold the open until a reader came.
+    int fd =
+        open(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : 0), 0666);
+    if (fd < 0)
+        return nullptr;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (!append && ftruncate(fd, 0) != 0) ||
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    FILE* file = fdopen(fd, fmode);
+    if (!file)
+        close(fd);
+    return file;
 }
 
 // Returns the bytes written.
@@ -46,14 +84,16 @@ int32_t FileReadInterface(gz_stream* s, uint8_t* dest, uint32_t* count) {
         memcpy(dest, bytes, length);
     gzhost::ReleaseString(text);
     *count = static_cast<uint32_t>(length);
-    // The count is a 32-bit position that wraps like the layer's other totals.
-    s->reader_count = static_cast<int32_t>(static_cast<uint32_t>(s->reader_count) + length);
+    s->reader_count += static_cast<int64_t>(length);
     return error;
 }
 
-// Returns count: every block goes to the writer's Write as one host string.
+// Returns count once the block went to the writer's Write as one host string; 0 when the host
+// could not make that string, so the lost block counts as a failed write.
 uint32_t FileWriteInterface(gz_stream* s, const uint8_t* bytes, uint32_t count) {
     gzhost::String text = gzhost::BuildString(bytes, count);
+    if (!text)
+        return 0;
     s->writer_write(s->writer, text);
     gzhost::ReleaseString(text);
     return count;

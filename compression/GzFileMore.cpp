@@ -50,6 +50,8 @@ int gzprintf(gz_stream* s, const char* format, ...) {
 int gzsetparams(gz_stream* s, int level, int strategy) {
     if (!s || s->mode != 'w')
         return Z_STREAM_ERROR;
+    if (s->status < 0)
+        return s->status; // lost output stays lost; a retried block would come out twice
     if (s->stream.avail_out == 0) {
         s->stream.next_out = s->out_buf;
         if (s->write_fn(s, s->out_buf, kGzBufferSize) != kGzBufferSize)

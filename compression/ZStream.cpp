@@ -93,12 +93,8 @@ void Construct(HostObject self, HostObject file, bool writing, HostObject writer
         if (writing && write)
             gz = ez_open("writer", "wb", writer, nullptr, write, header);
     } else if (writing && havePath) {
-        if (host::GetBooleanProperty(file, PLUGIN_PROP_FILE_EXISTS)) {
-            auto remove = reinterpret_cast<void (*)(HostObject)>(
-                host::ObjectMethod(file, PLUGIN_DECL_FILE_REMOVE));
-            if (remove)
-                remove(file);
-        }
+        // What stands at the destination is written over, never removed: the layer refuses
+        // anything but a regular file that may be written, and leaves it as it was.
         gz = ez_open(path.c_str(), "wb", nullptr, nullptr, nullptr, header);
     }
     if (!writing && reader) {
@@ -136,9 +132,19 @@ void ClearMemoryBlockCache() {
 void CloseStream(ZStreamData* d) {
     if (!d->gz)
         return;
-    if (d->for_writing)
+    uint8_t past = 0;
+    if (d->for_writing) {
         d->error_value = ezflush(d->gz, Z_FULL_FLUSH);
+        // The saved fields hold 32 bits; what did not fit is remembered, not wrapped.
+        if (d->gz->stream.total_in > UINT32_MAX)
+            past |= kUncompressedPast32Bits;
+        if (d->gz->stream.total_out > UINT32_MAX)
+            past |= kCompressedPast32Bits;
+    }
     d->error_value = ezclose(d->gz, &d->saved_uncompressed, &d->saved_compressed, &d->saved_crc);
+    // ezclose fills the saved fields only when the close succeeded; the flags follow them.
+    if (d->for_writing && d->error_value == Z_OK)
+        d->saved_past_32_bits = past;
     d->gz = nullptr;
 }
 

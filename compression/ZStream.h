@@ -17,18 +17,23 @@ struct ZStreamData {
     tessaly::gz_stream* gz; // the open stream, or null
     int32_t error_value;
     uint8_t for_writing;
-    HostObject reader_obj; // held
-    HostObject writer_obj; // held
-    HostObject buffer_obj; // the Buffer, held
-    uint8_t* buffer_bytes; // taken when the Buffer is set
-    int32_t buffer_size;   // taken when the Buffer is set
-    HostObject bound_obj;  // held
+    uint8_t saved_past_32_bits; // which saved size below lost its high bits (bits below)
+    HostObject reader_obj;      // held
+    HostObject writer_obj;      // held
+    HostObject buffer_obj;      // the Buffer, held
+    uint8_t* buffer_bytes;      // taken when the Buffer is set
+    int32_t buffer_size;        // taken when the Buffer is set
+    HostObject bound_obj;       // held
     WriteBlockFn bound_write_block;
     uint32_t saved_uncompressed; // from the last successful close of a writing stream
     uint32_t saved_compressed;
     uint32_t saved_crc;
 };
 static_assert(sizeof(ZStreamData) == 88, "instance data is 88 bytes");
+
+// Bits of saved_past_32_bits: the closed stream's size did not fit its 32-bit field.
+constexpr uint8_t kUncompressedPast32Bits = 1;
+constexpr uint8_t kCompressedPast32Bits = 2;
 
 // Every member finds its instance data through ZStream's description.
 extern PluginClassDescription ZStreamClass;

@@ -17,9 +17,20 @@ int32_t ReadStatus(const gz_stream* gz) {
     return gz->status == Z_STREAM_END ? 0 : gz->status;
 }
 
+// Returns -1 and sets the error value to -2: the value asked for does not fit the 32 bits its
+// answer stands for, and a wrapped number would be a wrong answer taken for a right one.
+int64_t PastItsBits(ZStreamData* d) {
+    d->error_value = Z_STREAM_ERROR;
+    return -1;
+}
+
 // Returns the layer's answer; reads up to the Buffer's size into the Buffer and sets the error
-// value as Read does.
+// value as Read does. A Buffer without bytes is refused (-2) rather than read as the end.
 int32_t ReadIntoBuffer(ZStreamData* d) {
+    if (d->buffer_size <= 0 || !d->buffer_bytes) {
+        d->error_value = Z_STREAM_ERROR;
+        return Z_STREAM_ERROR;
+    }
     int32_t n = ezread(d->gz, d->buffer_bytes, static_cast<uint32_t>(d->buffer_size));
     d->error_value = ReadStatus(d->gz);
     return n;
@@ -115,8 +126,12 @@ void ZStreamSeek(HostObject self, int64_t offset, bool relative) {
     d->error_value = 0;
     if (!d->gz || (offset == 0 && relative))
         return;
-    auto low = static_cast<int32_t>(static_cast<uint32_t>(offset));
-    d->error_value = ezseek(d->gz, low, relative ? SEEK_CUR : SEEK_SET);
+    // An offset beyond 32 bits is refused whole; its low bits would name another place.
+    if (offset < INT32_MIN || offset > INT32_MAX) {
+        d->error_value = -1;
+        return;
+    }
+    d->error_value = ezseek(d->gz, static_cast<int32_t>(offset), relative ? SEEK_CUR : SEEK_SET);
 }
 
 int64_t ZStreamLastError(HostObject self) {
@@ -135,7 +150,13 @@ int64_t ZStreamErrorValueGet(HostObject self) {
 
 int64_t ZStreamPositionGet(HostObject self) {
     ZStreamData* d = Data(self);
-    return d && d->gz ? eztell(d->gz) : 0;
+    if (!d || !d->gz)
+        return 0;
+    int32_t position = eztell(d->gz);
+    // -1 outside an error state means the position is past 2^31 - 1.
+    if (position < 0 && d->gz->status != Z_ERRNO && d->gz->status != Z_DATA_ERROR)
+        return PastItsBits(d);
+    return position;
 }
 
 uint32_t ZStreamCRCGet(HostObject self) {
@@ -149,18 +170,20 @@ int64_t ZStreamCompressedSizeGet(HostObject self) {
     ZStreamData* d = Data(self);
     if (!d)
         return 0;
-    if (d->gz)
-        return static_cast<uint32_t>(d->gz->stream.total_out);
-    return static_cast<int32_t>(d->saved_compressed);
+    if (d->gz ? d->gz->stream.total_out > UINT32_MAX
+              : (d->saved_past_32_bits & kCompressedPast32Bits) != 0)
+        return PastItsBits(d);
+    return d->gz ? static_cast<int64_t>(d->gz->stream.total_out) : int64_t{d->saved_compressed};
 }
 
 int64_t ZStreamUncompressedSizeGet(HostObject self) {
     ZStreamData* d = Data(self);
     if (!d)
         return 0;
-    if (d->gz)
-        return static_cast<uint32_t>(d->gz->stream.total_in);
-    return static_cast<int32_t>(d->saved_uncompressed);
+    if (d->gz ? d->gz->stream.total_in > UINT32_MAX
+              : (d->saved_past_32_bits & kUncompressedPast32Bits) != 0)
+        return PastItsBits(d);
+    return d->gz ? static_cast<int64_t>(d->gz->stream.total_in) : int64_t{d->saved_uncompressed};
 }
 
 int64_t ZStreamCompressedBytesReadGet(HostObject self) {
@@ -179,7 +202,7 @@ int64_t ZStreamCompressedBytesProcessedGet(HostObject self) {
     const gz_stream* gz = d->gz;
     uint32_t buffered = gz->mode == 'r' ? gz->stream.avail_in : 0;
     if (gz->reader)
-        return static_cast<uint32_t>(gz->reader_count) - buffered;
+        return gz->reader_count - buffered;
     return gz->file ? ftello(gz->file) - buffered : 0;
 }
 

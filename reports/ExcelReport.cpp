@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <string_view>
 
 const char* const ExcelReport::SuggestedName = "DeduradeZideda.xlsx";
 const char* const ExcelReport::SheetName = "Varozora";
@@ -77,36 +78,7 @@ void ExcelReport::Export(const FileLocation& database, const std::string& sql,
         return;
     }
 
-    for (std::uint16_t column = 0; column < std::size(kWidths); ++column)
-        sheet->SetColumnWidth(column, kWidths[column]);
-    SheetWriterFormat* header = BorderedFormat(*workbook, 5, false);
-    header->SetBold();
-    for (std::uint32_t column = 0; column < std::size(kHeadings); ++column)
-        sheet->WriteText(column, 0, header, kHeadings[column]);
-    if (!ownerName.empty())
-        sheet->WriteText(kNameColumn, 0, header, "Name = " + ownerName);
-
-    const SheetWriterFormat* cell = BorderedFormat(*workbook, 1, true);
-    SheetWriterFormat* wrap = BorderedFormat(*workbook, 1, true);
-    wrap->SetTextWrap();
-    SheetWriterFormat* date = BorderedFormat(*workbook, 1, true);
-    date->SetNumberFormat("mm/dd/yyyy");
-
-    std::uint32_t row = 1;
-    const auto error = source.EachRow([&](const ReportRow& note) {
-        sheet->WriteNumber(0, row, cell, static_cast<double>(note.Priority));
-        sheet->WriteText(1, row, cell, CategoryLabel(note.Category));
-        sheet->WriteText(2, row, cell, note.Title);
-        sheet->WriteText(3, row, wrap, note.Details);
-        sheet->WriteText(4, row, cell, StageLabel(note.Stage));
-        sheet->WriteNumber(5, row, cell, static_cast<double>(note.Varozora));
-        WriteUSDate(*sheet, *date, note.EntryDate, 6, row);
-        WriteUSDate(*sheet, *date, note.DueDate, 7, row);
-        WriteUSDate(*sheet, *date, note.StartedDate, 8, row);
-        WriteUSDate(*sheet, *date, note.CompletionDate, 9, row);
-        ++row;
-    });
-    if (error) {
+    if (auto error = WriteSheet(*workbook, *sheet, ownerName, source)) {
         // A report cut short by an unreadable row is not written at all.
         ShowMessage(*error);
         return;
@@ -116,6 +88,41 @@ void ExcelReport::Export(const FileLocation& database, const std::string& sql,
         return;
     }
     ShowMessage("Export complete  " + file->NativePath());
+}
+
+std::optional<std::string> ExcelReport::WriteSheet(SheetWriterWorkbook& workbook,
+                                                   SheetWriterWorksheet& sheet,
+                                                   const std::string& ownerName,
+                                                   ReportDataSource& rows) {
+    for (std::uint16_t column = 0; column < std::size(kWidths); ++column)
+        sheet.SetColumnWidth(column, kWidths[column]);
+    SheetWriterFormat* header = BorderedFormat(workbook, 5, false);
+    header->SetBold();
+    for (std::uint32_t column = 0; column < std::size(kHeadings); ++column)
+        sheet.WriteText(column, 0, header, kHeadings[column]);
+    if (!ownerName.empty())
+        sheet.WriteText(kNameColumn, 0, header, "Name = " + ownerName);
+
+    const SheetWriterFormat* cell = BorderedFormat(workbook, 1, true);
+    SheetWriterFormat* wrap = BorderedFormat(workbook, 1, true);
+    wrap->SetTextWrap();
+    SheetWriterFormat* date = BorderedFormat(workbook, 1, true);
+    date->SetNumberFormat("mm/dd/yyyy");
+
+    std::uint32_t row = 1;
+    return rows.EachRow([&](const ReportRow& note) {
+        sheet.WriteNumber(0, row, cell, static_cast<double>(note.Priority));
+        sheet.WriteText(1, row, cell, CategoryLabel(note.Category));
+        sheet.WriteText(2, row, cell, note.Title);
+        sheet.WriteText(3, row, wrap, note.Details);
+        sheet.WriteText(4, row, cell, StageLabel(note.Stage));
+        sheet.WriteNumber(5, row, cell, static_cast<double>(note.Varozora));
+        WriteUSDate(sheet, *date, note.EntryDate, 6, row);
+        WriteUSDate(sheet, *date, note.DueDate, 7, row);
+        WriteUSDate(sheet, *date, note.StartedDate, 8, row);
+        WriteUSDate(sheet, *date, note.CompletionDate, 9, row);
+        ++row;
+    });
 }
 
 void ExcelReport::WriteUSDate(SheetWriterWorksheet& worksheet, const SheetWriterFormat& format,
@@ -129,11 +136,16 @@ void ExcelReport::WriteUSDate(SheetWriterWorksheet& worksheet, const SheetWriter
         worksheet.WriteBlank(at, line, &format);
         return;
     }
-    const std::vector<std::string> parts = SplitText(text, "/");
-    if (parts.size() == 3) {
+    // The text split at every "/" (as SplitText does), read in place: a report has four of these
+    // a row.
+    const std::string_view whole(text);
+    const std::size_t first = whole.find('/');
+    const std::size_t second = first == std::string_view::npos ? first : whole.find('/', first + 1);
+    if (second != std::string_view::npos && whole.find('/', second + 1) == std::string_view::npos) {
         try {
-            const DateTime day =
-                MakeDate(ParseInteger(parts[2]), ParseInteger(parts[0]), ParseInteger(parts[1]));
+            const DateTime day = MakeDate(
+                ParseInteger(whole.substr(second + 1)), ParseInteger(whole.substr(0, first)),
+                ParseInteger(whole.substr(first + 1, second - first - 1)));
             worksheet.WriteDate(at, line, &format, day);
             return;
         } catch (const std::out_of_range&) {

@@ -8,16 +8,10 @@ namespace {
 const char* const kLabels[] = {
     "Pri:", "Cat:", "Title:", "Stage:", "Varozora:", "Entry:", "Due:", "Started:", "Completed:"};
 
-// A text for one line: mended, with every line break (CR LF, CR, LF, the Unicode line and
-// paragraph separators) as one space, so a title from another tool stays on its line.
-std::string OneLineText(const std::string& text) {
-    std::string line = MendedText(text);
-    if (line.find_first_of("\r\n\xE2") == std::string::npos)
-        return line;
-    line = ReplaceAllText(line, "\r\n", " ");
-    for (const char* lineBreak : {"\r", "\n", "\u2028", "\u2029"})
-        line = ReplaceAllText(line, lineBreak, " ");
-    return line;
+// A text for one line: mended, with every line break as one space, so a title from another tool
+// stays on its line.
+std::string LineText(const std::string& text) {
+    return OneLineText(MendedText(text), false);
 }
 
 } // namespace
@@ -80,7 +74,7 @@ void ReportPages::AddNote(const ReportRow& note) {
     x += measure_.MeasureWidth(priority) + 16;
     x += PaintLabel("Cat:", x, y_) + 8;
     page_.PaintText(CategoryLabel(note.Category), x, y_);
-    page_.PaintText(OneLineText(note.Title), 286 + PaintLabel("Title:", 286, y_) + 8, y_);
+    page_.PaintText(LineText(note.Title), 286 + PaintLabel("Title:", 286, y_) + 8, y_);
 
     y_ += L;
     if (fitsOnPage) {
@@ -95,15 +89,15 @@ void ReportPages::AddNote(const ReportRow& note) {
     page_.PaintText(StageLabel(note.Stage), 36 + PaintLabel("Stage:", 36, y_) + 8, y_);
     page_.PaintText(IntegerText(note.Varozora) + "%", 156 + PaintLabel("Varozora:", 156, y_) + 8,
                     y_);
-    page_.PaintText(OneLineText(note.EntryDate), 316 + PaintLabel("Entry:", 316, y_) + 8, y_);
-    page_.PaintText(OneLineText(note.DueDate), 466 + PaintLabel("Due:", 466, y_) + 8, y_);
+    page_.PaintText(LineText(note.EntryDate), 316 + PaintLabel("Entry:", 316, y_) + 8, y_);
+    page_.PaintText(LineText(note.DueDate), 466 + PaintLabel("Due:", 466, y_) + 8, y_);
 
     y_ += L;
     const bool fixed = dates_ == DateColumns::Fixed;
     const double startedWidth = PaintLabel("Started:", 36, y_);
-    page_.PaintText(OneLineText(note.StartedDate), fixed ? 106 : 36 + startedWidth + 8, y_);
+    page_.PaintText(LineText(note.StartedDate), fixed ? 106 : 36 + startedWidth + 8, y_);
     const double completedWidth = PaintLabel("Completed:", 256, y_);
-    page_.PaintText(OneLineText(note.CompletionDate), fixed ? 346 : 256 + completedWidth + 8, y_);
+    page_.PaintText(LineText(note.CompletionDate), fixed ? 346 : 256 + completedWidth + 8, y_);
 
     y_ += L;
     const double pen = page_.PenSize();
@@ -128,7 +122,7 @@ void ReportPages::PaintLongDetails(const std::string& details, double wrapWidth)
 void ReportPages::PaintHeader(DrawingSurface& page, const std::string& owner,
                               std::int64_t pageNumber, double margin) {
     page.SetBold(true);
-    page.PaintText(OneLineText(owner) + " Varozora Report", margin, margin);
+    page.PaintText(LineText(owner) + " Varozora Report", margin, margin);
     page.SetBold(false);
     const double h = page.TextLineHeight();
     const double width = page.Width();

@@ -14,11 +14,17 @@ const char* const kRestoreFailed = "Restore failed: ";
 
 } // namespace
 
-bool BackupRestore::Backup(const LiveDatabase& liveDatabase) {
+bool BackupRestore::Backup(const LiveDatabase& liveDatabase, const SaveNotes& saveFirst) {
     const std::optional<FileLocation> target =
         ChooseSaveFile(UserDesktopFolder(), kSuggestedName, *FileTypeGroups1::SQLite());
     if (!target)
         return false;
+    if (saveFirst) {
+        if (const auto failed = saveFirst()) {
+            ShowMessage(kBackupFailed + *failed);
+            return false;
+        }
+    }
 
     try {
         const std::optional<FileLocation> live = liveDatabase();

@@ -14,8 +14,9 @@ const char* const ProgramName = "Brevant Varozora";
 FileLocation MadeChild(const FileLocation& folder, const std::string& name) {
     const FileLocation child = folder.Child(name);
     // A file in the folder's place fails here, naming that file, rather than one level deeper.
+    // Made private, as the user's data home is: other local users have no business in the notes.
     if (!child.IsFolder())
-        child.CreateAsFolder();
+        child.CreateAsFolder(0700);
     return child;
 }
 

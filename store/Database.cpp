@@ -41,3 +41,7 @@ void Database::Close() {
     check(db_.get(), sqlite3_close(db_.get()));
     db_.release();
 }
+
+void Database::SetBusyTimeout(int milliseconds) {
+    check(db_.get(), sqlite3_busy_timeout(db_.get(), milliseconds));
+}

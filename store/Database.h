@@ -26,6 +26,8 @@ public:
     // Runs one or more statements that take no values and give no rows.
     void Exec(const std::string& sql);
     void Close();
+    // How long a statement waits for another connection's lock before it fails as locked.
+    void SetBusyTimeout(int milliseconds);
 
     sqlite3* Handle() const { return db_.get(); }
 

@@ -4,11 +4,11 @@
 #include "platform/system/IoError.h"
 #include "store/Database.h"
 #include "store/NoteStore.h"
+#include "store/ReplacedFile.h"
 #include "store/Statement.h"
 
 #include <cerrno>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,16 +16,6 @@ namespace {
 
 std::string Quoted(const std::string& path) {
     return "\u201C" + path + "\u201D";
-}
-
-// A fresh hidden name beside `target`, so an interrupted copy never looks like a database.
-FileLocation TemporaryBeside(const FileLocation& target) {
-    static std::mt19937 random{std::random_device{}()};
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::string name = "." + target.Name() + ".";
-    for (int i = 0; i < 6; ++i)
-        name += letters[random() % (sizeof letters - 1)];
-    return target.Parent().Child(name);
 }
 
 // SQLite plays a leftover journal back into whatever file now bears its database's name.
@@ -45,7 +35,11 @@ void SyncFolder(const FileLocation& folder) {
 } // namespace
 
 void DatabaseFileCopy::ReplaceWithCopy(const FileLocation& source, const FileLocation& target) {
-    FileLocation temporary = TemporaryBeside(target);
+    // A link stays a link: the file it names is the one replaced.
+    const FileLocation replaced(ReplacedFile::Target(target.NativePath()));
+    // A hidden name of the program's own, so an interrupted copy never looks like a database and
+    // is cleared at the next start when it lies in the data folder.
+    FileLocation temporary(ReplacedFile::FreshTemporary(replaced.NativePath()));
     for (int attempt = 0;; ++attempt) {
         try {
             source.CopyFileTo(temporary); // exclusive create, written and synced
@@ -53,20 +47,20 @@ void DatabaseFileCopy::ReplaceWithCopy(const FileLocation& source, const FileLoc
         } catch (const IoError& error) {
             if (error.Number() != EEXIST || attempt == 100)
                 throw;
-            temporary = TemporaryBeside(target);
+            temporary = FileLocation(ReplacedFile::FreshTemporary(replaced.NativePath()));
         }
     }
     // A file that is replaced keeps the access the user gave it (a private backup stays private).
     struct stat old;
-    if (::stat(target.NativePath().c_str(), &old) == 0 && S_ISREG(old.st_mode))
+    if (::stat(replaced.NativePath().c_str(), &old) == 0 && S_ISREG(old.st_mode))
         ::chmod(temporary.NativePath().c_str(), old.st_mode & 07777);
-    RemoveSideFiles(target);
-    if (::rename(temporary.NativePath().c_str(), target.NativePath().c_str()) != 0) {
+    RemoveSideFiles(replaced);
+    if (::rename(temporary.NativePath().c_str(), replaced.NativePath().c_str()) != 0) {
         IoError error = IoError::FromErrno("cannot replace " + Quoted(target.NativePath()));
         ::unlink(temporary.NativePath().c_str());
         throw error;
     }
-    SyncFolder(target.Parent());
+    SyncFolder(replaced.Parent());
 }
 
 std::optional<std::string> DatabaseFileCopy::NoteDatabaseProblem(const FileLocation& file) {

@@ -1,15 +1,18 @@
 #include "store/NoteStore.h"
 
 #include "platform/system/DatabaseError.h"
+#include "platform/system/DateTime.h"
 #include "platform/system/IoError.h"
 #include "store/DataFolder.h"
 #include "store/Database.h"
+#include "store/ReplacedFile.h"
 #include "store/Statement.h"
 #include "store/Transaction.h"
 
 #include <cerrno>
 #include <fcntl.h>
-#include <random>
+#include <set>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,25 +54,19 @@ void RemoveSideFiles(const std::string& path) {
         ::unlink((path + suffix).c_str());
 }
 
-// A new, empty file beside `file` with a name no one else uses, removed again (with any side
-// files) unless Keep() is called.
+// A new, empty file in the program's hidden temporary pattern beside `target`, removed again
+// (with any side files) unless Keep() is called.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(const FileLocation& file) {
-        static std::mt19937 random{std::random_device{}()};
-        static const char letters[] =
-            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-        const std::string stem = file.NativePath() + ".";
+    explicit TemporaryFile(const std::string& target) {
         for (int attempt = 0;; ++attempt) {
-            std::string name = stem;
-            for (int i = 0; i < 6; ++i)
-                name += letters[random() % (sizeof letters - 1)];
+            const std::string name = ReplacedFile::FreshTemporary(target);
             // 0644 as SQLite would make it, less the user's umask.
             const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
             if (fd >= 0) {
                 path_ = name;
                 struct stat old;
-                if (::stat(file.NativePath().c_str(), &old) == 0)
+                if (::stat(target.c_str(), &old) == 0)
                     oldMode_ = old.st_mode & 07777;
                 ::close(fd);
                 return;
@@ -133,6 +130,111 @@ void InsertAll(Database& db, const NoteList& notes) {
     }
 }
 
+// How long the load waits for another program to let go of the file before it calls it locked.
+const int BusyTimeoutMilliseconds = 5000;
+
+// Files the load could not read and that stay as they are for the rest of the run: another
+// program held them, or they could not be moved aside. No rewrite replaces them; a load that
+// reads one (after a restore) frees it again.
+std::set<std::string>& KeptFiles() {
+    static auto* files = new std::set<std::string>();
+    return *files;
+}
+
+struct ReadFailure {
+    std::string Message;
+    bool Locked; // another connection held the file past the busy timeout
+};
+
+// Counts the values of integer columns that Int64() changes as it reads them, and tells of them
+// in one message, so the user hears of it before the next rewrite stores them changed.
+class ChangedValues {
+public:
+    void Check(const Statement& query, int column, const char* name, std::size_t row) {
+        if (query.HoldsWholeNumber(column))
+            return;
+        if (count_++ == 0)
+            first_ = std::string("column ") + name + " of row " + std::to_string(row);
+    }
+    std::optional<std::string> Message() const {
+        if (count_ == 0)
+            return std::nullopt;
+        const std::string where =
+            count_ == 1 ? "1 value, in " : std::to_string(count_) + " values, the first in ";
+        return "Values that are not whole numbers were read as whole numbers and will be saved "
+               "that way: " +
+               where + first_;
+    }
+
+private:
+    std::size_t count_ = 0;
+    std::string first_;
+};
+
+std::optional<ReadFailure> ReadRows(const std::string& path, std::vector<NoteRef>& loaded,
+                                    std::optional<std::string>& notice) {
+    try {
+        // Read and write: a journal left by a writer that died is rolled back by SQLite on the
+        // first read, which a read-only connection cannot do. A write-protected file still
+        // opens, for reading only.
+        Database db(path, Database::Mode::ReadWrite);
+        db.SetBusyTimeout(BusyTimeoutMilliseconds);
+        Statement query(db, NoteStore::SelectSql);
+        const int category = query.ColumnIndex("Category");
+        const int completionDate = query.ColumnIndex("CompletionDate");
+        const int details = query.ColumnIndex("Details");
+        const int dueDate = query.ColumnIndex("DueDate");
+        const int entryDate = query.ColumnIndex("EntryDate");
+        const int priority = query.ColumnIndex("Priority");
+        const int varozora = query.ColumnIndex("Varozora");
+        const int stage = query.ColumnIndex("Stage");
+        const int startedDate = query.ColumnIndex("StartedDate");
+        const int title = query.ColumnIndex("Title");
+
+        ChangedValues changed;
+        while (query.Step()) {
+            const std::size_t row = loaded.size() + 1;
+            auto note = std::make_shared<Note>();
+            note->Category = query.Int64(category);
+            changed.Check(query, category, "Category", row);
+            query.TextInto(completionDate, note->CompletionDate);
+            query.TextInto(details, note->Details);
+            query.TextInto(dueDate, note->DueDate);
+            query.TextInto(entryDate, note->EntryDate);
+            note->Priority = query.Int64(priority);
+            changed.Check(query, priority, "Priority", row);
+            note->Varozora = query.Int64(varozora);
+            changed.Check(query, varozora, "Varozora", row);
+            note->Stage = query.Int64(stage);
+            changed.Check(query, stage, "Stage", row);
+            query.TextInto(startedDate, note->StartedDate);
+            query.TextInto(title, note->Title);
+            loaded.push_back(std::move(note));
+        }
+        notice = changed.Message();
+    } catch (const DatabaseError& error) {
+        const int primary = error.Number() & 0xff;
+        return ReadFailure{error.what(), primary == SQLITE_BUSY || primary == SQLITE_LOCKED};
+    }
+    return std::nullopt;
+}
+
+// Moves the file, and the side files SQLite keeps with it (a journal holds pages of it), to
+// "<file>.unreadable-<date>-<time>" in its folder; answers that name.
+std::string MoveAside(const std::string& path) {
+    const std::string stem =
+        path + ".unreadable-" + FormatDate(CurrentDateTime(), "yyyyMMdd-HHmmss");
+    std::string aside = stem;
+    struct stat status;
+    for (int n = 2; ::lstat(aside.c_str(), &status) == 0; ++n)
+        aside = stem + "-" + std::to_string(n);
+    if (::rename(path.c_str(), aside.c_str()) != 0)
+        throw IoError::FromErrno("cannot move " + Quoted(path) + " aside");
+    for (const char* suffix : SideFileSuffixes)
+        ::rename((path + suffix).c_str(), (aside + suffix).c_str());
+    return aside;
+}
+
 } // namespace
 
 std::optional<std::string> NoteStore::Load(NoteList& notes) {
@@ -148,46 +250,36 @@ std::optional<std::string> NoteStore::Load(NoteList& notes) {
 std::optional<std::string> NoteStore::Load(const FileLocation& file, NoteList& notes) {
     if (!file.Exists())
         return std::nullopt;
-    std::unique_ptr<Database> db;
-    try {
-        db = std::make_unique<Database>(file.NativePath(), Database::Mode::ReadOnly);
-    } catch (const DatabaseError& error) {
-        return "Could not open database: " + std::string(error.what());
-    }
-    try {
-        Statement query(*db, SelectSql);
-        const int category = query.ColumnIndex("Category");
-        const int completionDate = query.ColumnIndex("CompletionDate");
-        const int details = query.ColumnIndex("Details");
-        const int dueDate = query.ColumnIndex("DueDate");
-        const int entryDate = query.ColumnIndex("EntryDate");
-        const int priority = query.ColumnIndex("Priority");
-        const int varozora = query.ColumnIndex("Varozora");
-        const int stage = query.ColumnIndex("Stage");
-        const int startedDate = query.ColumnIndex("StartedDate");
-        const int title = query.ColumnIndex("Title");
-
-        // Gathered aside, so that a row that cannot be read leaves the list as it was.
-        std::vector<NoteRef> loaded;
-        while (query.Step()) {
-            auto note = std::make_shared<Note>();
-            note->Category = query.Int64(category);
-            query.TextInto(completionDate, note->CompletionDate);
-            query.TextInto(details, note->Details);
-            query.TextInto(dueDate, note->DueDate);
-            query.TextInto(entryDate, note->EntryDate);
-            note->Priority = query.Int64(priority);
-            note->Varozora = query.Int64(varozora);
-            note->Stage = query.Int64(stage);
-            query.TextInto(startedDate, note->StartedDate);
-            query.TextInto(title, note->Title);
-            loaded.push_back(std::move(note));
-        }
+    const std::string target = ReplacedFile::Target(file.NativePath());
+    // Gathered aside, so that a file that cannot be read to its end leaves the list as it was.
+    std::vector<NoteRef> loaded;
+    std::optional<std::string> notice;
+    const std::optional<ReadFailure> failure = ReadRows(file.NativePath(), loaded, notice);
+    if (!failure) {
+        KeptFiles().erase(target);
         notes.ReplaceAll(std::move(loaded));
-    } catch (const DatabaseError& error) {
-        return "Query failed: " + std::string(error.what());
+        return notice;
     }
-    return std::nullopt;
+    if (failure->Locked) {
+        KeptFiles().insert(target);
+        return "The notes could not be read while another program holds " + Quoted(target) +
+               "; it is left as it is and will not be overwritten: " + failure->Message;
+    }
+    std::string aside;
+    try {
+        aside = MoveAside(target);
+    } catch (const IoError& error) {
+        KeptFiles().insert(target);
+        return "The notes could not be read, and " + Quoted(target) +
+               " is left as it is and will not be overwritten (" + error.what() +
+               "): " + failure->Message;
+    }
+    KeptFiles().erase(target);
+    std::string message = "The notes could not be read, so the file was moved aside to " +
+                          Quoted(aside) + " and a new Notes.sqlite begun: " + failure->Message;
+    if (auto failed = Rewrite(file, notes))
+        message += "\n" + *failed;
+    return message;
 }
 
 std::optional<std::string> NoteStore::Rewrite(const NoteList& notes) {
@@ -201,9 +293,15 @@ std::optional<std::string> NoteStore::Rewrite(const NoteList& notes) {
 }
 
 std::optional<std::string> NoteStore::Rewrite(const FileLocation& file, const NoteList& notes) {
+    // A link stays a link: the file it names is the one replaced.
+    const std::string target = ReplacedFile::Target(file.NativePath());
+    if (KeptFiles().count(target))
+        return OverwriteFailedPrefix + Quoted(target) +
+               " could not be read when the notes were loaded and is kept as it is";
+
     std::unique_ptr<TemporaryFile> temporary;
     try {
-        temporary = std::make_unique<TemporaryFile>(file);
+        temporary = std::make_unique<TemporaryFile>(target);
     } catch (const IoError& error) {
         return OverwriteFailedPrefix + std::string(error.what());
     }
@@ -231,14 +329,14 @@ std::optional<std::string> NoteStore::Rewrite(const FileLocation& file, const No
         return ExportFailedPrefix + std::string(error.what());
     }
 
-    const std::string& target = file.NativePath();
     RemoveSideFiles(target);
     if (::rename(temporary->Path().c_str(), target.c_str()) != 0)
         return OverwriteFailedPrefix +
                std::string(IoError::FromErrno("cannot replace " + Quoted(target)).what());
     temporary->Keep();
     try {
-        SyncFile(file.Parent().NativePath(), "cannot write the folder of " + Quoted(target), true);
+        SyncFile(FileLocation(target).Parent().NativePath(),
+                 "cannot write the folder of " + Quoted(target), true);
     } catch (const IoError& error) {
         return OverwriteFailedPrefix + std::string(error.what());
     }

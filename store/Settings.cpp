@@ -29,7 +29,8 @@ SettingsRead Settings::Read(const FileLocation& file) {
         TextReader reader = OpenTextReader(file);
         if (reader.AtEnd())
             return {};
-        return {TrimText(reader.ReadLine()), std::nullopt};
+        // As the bytes are: a name the user leaves alone is written back unchanged.
+        return {TrimText(reader.ReadLineBytes()), std::nullopt};
     } catch (const IoError& error) {
         return {std::nullopt, Report("Error reading settings: ", error)};
     }

@@ -9,13 +9,14 @@
 //
 // Usage, reading at start-up:
 //     const SettingsRead read = Settings::Read();
-//     if (read.Name) NotesWindow::Instance().txtName.set_text(*read.Name); // makes the window
+//     if (read.Name) window.SettingsName.Show(window.txtName(), *read.Name); // makes the window
 //     if (read.Error) ShowMessage(*read.Error);
 // Writing when the main window closes:
-//     if (auto error = Settings::Write(txtName.get_text())) ShowMessage(*error);
+//     if (auto error = Settings::Write(SettingsName.Take(txtName()))) ShowMessage(*error);
 // The overloads without a location look it up in the DataFolder; those with one are for tests.
 struct SettingsRead {
-    // The first line, trimmed; absent when the file is missing, empty or could not be read.
+    // The first line, trimmed, byte for byte as the file holds it (it may not be UTF-8); absent
+    // when the file is missing, empty or could not be read.
     std::optional<std::string> Name;
     // The message to show, when something failed.
     std::optional<std::string> Error;

@@ -72,3 +72,20 @@ void Statement::TextInto(int column, std::string& text) const {
 bool Statement::IsNull(int column) const {
     return sqlite3_column_type(statement_.get(), column) == SQLITE_NULL;
 }
+
+bool Statement::HoldsWholeNumber(int column) const {
+    switch (sqlite3_column_type(statement_.get(), column)) {
+    case SQLITE_NULL:
+    case SQLITE_INTEGER:
+        return true;
+    case SQLITE_FLOAT: {
+        const double value = sqlite3_column_double(statement_.get(), column);
+        return value >= -9223372036854775808.0 && value < 9223372036854775808.0 &&
+               value == static_cast<double>(static_cast<std::int64_t>(value));
+    }
+    case SQLITE_TEXT:
+        return Text(column) == std::to_string(Int64(column));
+    default:
+        return false;
+    }
+}

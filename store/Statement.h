@@ -37,6 +37,9 @@ public:
     std::string Text(int column) const;
     void TextInto(int column, std::string& text) const;
     bool IsNull(int column) const;
+    // Whether Int64() gives the column's value as it is stored: NULL, an integer, a real without
+    // a fraction or a text that is an integer written plainly. False for 'high', 2.5, '45%'.
+    bool HoldsWholeNumber(int column) const;
 
 private:
     struct Finalizer {

@@ -5,6 +5,7 @@
 #include "platform/system/DateTime.h"
 #include "platform/system/ParseInteger.h"
 #include "platform/system/Text.h"
+#include "platform/windows/OneLineField.h"
 #include "platform/windows/PopupMenu.h"
 #include "platform/windows/SegmentedControl.h"
 #include "platform/windows/Style.h"
@@ -44,6 +45,8 @@ void TakeRow(const Gtk::ComboBoxText& popup, std::int64_t& code) {
 EditNoteWindow::EditNoteWindow() : Glib::ObjectBase("BrevantEditNoteWindow") {
     Layout();
     CreateControls();
+    // No control is a Tab stop, so the keyboard would reach none: typing starts in the title.
+    NoteTitleField().grab_focus();
 }
 
 void EditNoteWindow::Layout() {
@@ -70,13 +73,14 @@ void EditNoteWindow::CreateControls() {
 
 void EditNoteWindow::_CreateControls0() {
     auto label = [this](const char* name, DesignRect design, unsigned anchors, const char* caption,
-                        double points, bool rightAligned) {
+                        double points, bool rightAligned) -> Gtk::Label& {
         auto& control = AddControl<Gtk::Label>(name, design, anchors, caption);
         Style::SetTextColour(control, Black);
         Style::SetFont(control, points, true);
         control.set_xalign(rightAligned ? 1.0f : 0.0f);
         control.set_single_line_mode(true);
         control.set_selectable(false);
+        return control;
     };
     auto field = [this](const char* name, DesignRect design) -> Gtk::Entry& {
         auto& control = AddControl<Gtk::Entry>(name, design, LeftTop);
@@ -86,8 +90,10 @@ void EditNoteWindow::_CreateControls0() {
         control.set_has_frame(true);
         return control;
     };
-    auto dateField = [&](const char* name, DesignRect design, std::int64_t number) {
+    auto dateField = [&](const char* name, DesignRect design, std::int64_t number,
+                         Gtk::Label& label) {
         auto& control = field(name, design);
+        Style::LabelControl(label, control);
         control.set_alignment(0.5f);
         control.set_editable(false);
         // Ahead of the field's own handling, which still gets the click (the answer is false).
@@ -121,50 +127,62 @@ void EditNoteWindow::_CreateControls0() {
         return control;
     };
 
-    label("lblTitle", {31, 10, 100, 20}, LeftTop, "Title:", 12, false);
-    field("NoteTitleField", {31, 30, 749, 24}).signal_changed().connect([this] {
-        NoteTitleField_TextChanged();
-    });
+    auto& titleLabel = label("lblTitle", {31, 10, 100, 20}, LeftTop, "Title:", 12, false);
+    auto& title = field("NoteTitleField", {31, 30, 749, 24});
+    Style::LabelControl(titleLabel, title);
+    // A title is one list row high: pasted line breaks and tabs become spaces.
+    OneLineField::Keep(title, true);
+    title.signal_changed().connect([this] { NoteTitleField_TextChanged(); });
 
-    label("lblDetails", {31, 66, 100, 20}, LeftTop, "Details:", 12, false);
+    auto& detailsLabel = label("lblDetails", {31, 66, 100, 20}, LeftTop, "Details:", 12, false);
     auto& details = AddControl<TextArea>("NoteDetailsArea", {31, 87, 749, 434},
                                          AnchorLeft | AnchorTop | AnchorBottom, "NoteDetailsArea");
     Style::SetBackgroundColour(details.View(), White);
     Style::SetTextColour(details.View(), Black);
     Style::SetFont(details.View(), 12, false);
     details.SetSpellChecking(true);
+    Style::LabelControl(detailsLabel, details.View());
     details.SignalTextChanged().connect([this] { NoteDetailsArea_TextChanged(); });
 
-    label("lblCatagory", {31, 533, 100, 20}, AnchorLeft | AnchorBottom, "Category:", 12, false);
+    auto& categoryLabel =
+        label("lblCatagory", {31, 533, 100, 20}, AnchorLeft | AnchorBottom, "Category:", 12, false);
     auto& category = AddControl<SegmentedControl>("NoteCategory", {31, 556, 749, 24},
                                                   AnchorLeft | AnchorBottom, "NoteCategory");
+    Style::LabelControl(categoryLabel, category);
     for (const char* caption : CategoryCaptions)
         category.AddSegment(caption, 145, caption == CategoryCaptions[1]);
     category.SizeToFit();
 
-    label("lblPriority", {803, 30, 99, 20}, LeftTop, "Priority:", 12, true);
-    label("lblStage", {803, 66, 99, 20}, LeftTop, "Stage:", 12, true);
-    AddControl<PopupMenu>("popNoteStageField", {914, 66, 80, 22}, LeftTop,
-                          std::vector<std::string>(std::begin(StageRows), std::end(StageRows)));
+    auto& priorityLabel = label("lblPriority", {803, 30, 99, 20}, LeftTop, "Priority:", 12, true);
+    auto& stageLabel = label("lblStage", {803, 66, 99, 20}, LeftTop, "Stage:", 12, true);
+    auto& stage =
+        AddControl<PopupMenu>("popNoteStageField", {914, 66, 80, 22}, LeftTop,
+                              std::vector<std::string>(std::begin(StageRows), std::end(StageRows)));
+    Style::LabelControl(stageLabel, stage);
 
-    label("lblProgress", {803, 100, 99, 20}, LeftTop, "% Varozora:", 12, true);
+    auto& progressLabel =
+        label("lblProgress", {803, 100, 99, 20}, LeftTop, "% Varozora:", 12, true);
     auto& progress = field("NoteProgressField", {914, 100, 80, 24});
+    Style::LabelControl(progressLabel, progress);
     progress.set_alignment(0.5f);
     progress.signal_changed().connect([this] { NoteProgressField_TextChanged(); });
 
-    label("lblEntryDate", {803, 136, 100, 20}, LeftTop, "Entry Date:", 12, true);
-    dateField("NoteEntryDateField", {914, 132, 131, 24}, 1);
-    label("lblDueDate", {803, 172, 100, 20}, LeftTop, "Due Date:", 12, true);
-    dateField("NoteDueDateField", {915, 172, 131, 24}, 2);
-    label("lblStartedDate", {803, 208, 100, 20}, LeftTop, "Started Date:", 12, true);
-    dateField("NoteStartedDateField", {915, 208, 131, 24}, 3);
-    label("lblCompletionDate", {792, 244, 111, 20}, LeftTop, "Completion Date:", 12, true);
-    dateField("NoteCompletionDateField", {915, 244, 131, 24}, 4);
+    dateField("NoteEntryDateField", {914, 132, 131, 24}, 1,
+              label("lblEntryDate", {803, 136, 100, 20}, LeftTop, "Entry Date:", 12, true));
+    dateField("NoteDueDateField", {915, 172, 131, 24}, 2,
+              label("lblDueDate", {803, 172, 100, 20}, LeftTop, "Due Date:", 12, true));
+    dateField("NoteStartedDateField", {915, 208, 131, 24}, 3,
+              label("lblStartedDate", {803, 208, 100, 20}, LeftTop, "Started Date:", 12, true));
+    dateField(
+        "NoteCompletionDateField", {915, 244, 131, 24}, 4,
+        label("lblCompletionDate", {792, 244, 111, 20}, LeftTop, "Completion Date:", 12, true));
 
     std::vector<std::string> priorities;
     for (int row = 0; row < PriorityRows; ++row)
         priorities.push_back(IntegerText(row));
-    AddControl<PopupMenu>("popNotePriorityField", {914, 30, 80, 22}, LeftTop, priorities);
+    auto& priority =
+        AddControl<PopupMenu>("popNotePriorityField", {914, 30, 80, 22}, LeftTop, priorities);
+    Style::LabelControl(priorityLabel, priority);
 
     label("lblProgress1", {998, 100, 25, 20}, LeftTop, "%", 14, false);
 
@@ -198,20 +216,22 @@ void EditNoteWindow::SetCurrentNote(NoteRef note) {
     const std::string today = FormatDate(CurrentDateTime(), "MM/dd/yyyy");
     if (note) {
         SelectRow(popNotePriorityField(), note->Priority, PriorityRows);
-        NoteTitleField().set_text(note->Title);
-        NoteDetailsArea().SetText(note->Details);
+        mKeptTitle.Show(NoteTitleField(), note->Title);
+        mKeptDetails.Show(NoteDetailsArea(), note->Details);
         ClearSegments();
         if (note->Category >= 0 && note->Category < NoteCategory().SegmentCount())
             NoteCategory().SetSegmentSelected(static_cast<int>(note->Category), true);
         SelectRow(popNoteStageField(), note->Stage, static_cast<int>(std::size(StageRows)));
         NoteProgressField().set_text(IntegerText(note->Varozora));
-        NoteEntryDateField().set_text(note->EntryDate);
-        NoteDueDateField().set_text(note->DueDate);
-        NoteStartedDateField().set_text(note->StartedDate);
-        NoteCompletionDateField().set_text(note->CompletionDate);
+        mKeptEntryDate.Show(NoteEntryDateField(), note->EntryDate);
+        mKeptDueDate.Show(NoteDueDateField(), note->DueDate);
+        mKeptStartedDate.Show(NoteStartedDateField(), note->StartedDate);
+        mKeptCompletionDate.Show(NoteCompletionDateField(), note->CompletionDate);
         mNote = std::move(note);
         mIsNew = false;
     } else {
+        mKeptTitle = mKeptDetails = mKeptEntryDate = mKeptDueDate = mKeptStartedDate =
+            mKeptCompletionDate = KeptText();
         NoteTitleField().set_text("");
         NoteDetailsArea().SetText("");
         NoteEntryDateField().set_text(today);
@@ -301,14 +321,14 @@ void EditNoteWindow::btnSelectDate_Pressed() {
 void EditNoteWindow::btnSave_Pressed() {
     NoteRef note = CurrentNote();
     TakeRow(popNotePriorityField(), note->Priority);
-    note->Title = NoteTitleField().get_text();
-    note->Details = NoteDetailsArea().Text();
+    note->Title = mKeptTitle.Take(NoteTitleField());
+    note->Details = mKeptDetails.Take(NoteDetailsArea());
     TakeRow(popNoteStageField(), note->Stage);
     note->Varozora = ParseInteger(NoteProgressField().get_text().raw());
-    note->EntryDate = NoteEntryDateField().get_text();
-    note->DueDate = NoteDueDateField().get_text();
-    note->StartedDate = NoteStartedDateField().get_text();
-    note->CompletionDate = NoteCompletionDateField().get_text();
+    note->EntryDate = mKeptEntryDate.Take(NoteEntryDateField());
+    note->DueDate = mKeptDueDate.Take(NoteDueDateField());
+    note->StartedDate = mKeptStartedDate.Take(NoteStartedDateField());
+    note->CompletionDate = mKeptCompletionDate.Take(NoteCompletionDateField());
     // No selected segment keeps the stored category.
     for (int index = 0; index < NoteCategory().SegmentCount(); ++index) {
         if (NoteCategory().SegmentSelected(index)) {

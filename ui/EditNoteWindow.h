@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/windows/KeptText.h"
 #include "platform/windows/Window.h"
 #include "store/Note.h"
 
@@ -92,4 +93,8 @@ private:
 
     bool mIsNew = false;
     NoteRef mNote;
+    // The note's texts as stored: a field the user leaves alone is saved byte for byte, even
+    // when it could only show a mended copy.
+    KeptText mKeptTitle, mKeptDetails, mKeptEntryDate, mKeptDueDate, mKeptStartedDate,
+        mKeptCompletionDate;
 };

@@ -5,6 +5,7 @@
 #include "platform/menus/MenuEntry.h"
 #include "platform/system/Text.h"
 #include "platform/windows/Dialogs.h"
+#include "platform/windows/OneLineField.h"
 #include "platform/windows/Platform.h"
 #include "platform/windows/Style.h"
 #include "store/NoteLabels.h"
@@ -115,10 +116,13 @@ void NotesWindow::_CreateControls0() {
     Style::SetTextColour(name, Black);
     Style::SetFont(name, 14, true);
     name.set_has_frame(true);
+    Style::LabelControl(label, name);
     name.set_alignment(0.0);
     name.set_editable(true);
     name.set_max_length(0);
     name.set_visibility(true);
+    // A name of two lines would be cut to its first at the next start.
+    OneLineField::Keep(name, false);
 
     auto& remove = AddControl<FlatButton>("RemoveNoteButton", {1115, 560, 85, 30},
                                           AnchorRight | AnchorBottom, "Remove");
@@ -246,7 +250,8 @@ void NotesWindow::Event_Closing() {
 }
 
 void NotesWindow::SaveSettings() {
-    if (auto error = Settings::Write(NotesWindow::Instance().txtName().get_text()))
+    NotesWindow& window = NotesWindow::Instance();
+    if (auto error = Settings::Write(window.SettingsName.Take(window.txtName())))
         ShowMessage(*error);
 }
 

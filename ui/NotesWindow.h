@@ -4,6 +4,7 @@
 #include "platform/list/ListBox.h"
 #include "platform/menus/MenuEntry.h"
 #include "platform/menus/QuitMenuItem.h"
+#include "platform/windows/KeptText.h"
 #include "platform/windows/Window.h"
 #include "store/Note.h"
 
@@ -28,6 +29,10 @@ public:
 
     // The SELECT text of the next report.
     std::string sql;
+
+    // The name as the settings file held it. txtName may show only a mended or shortened copy;
+    // unless the user changes the field, the name is written back byte for byte.
+    KeptText SettingsName;
 
     virtual void Layout();
     virtual void CreateControls();

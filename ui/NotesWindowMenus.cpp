@@ -4,6 +4,7 @@
 #include "platform/menus/MenuActions.h"
 #include "platform/menus/MenuBar.h"
 #include "store/BackupRestore.h"
+#include "store/NoteStore.h"
 #include "ui/NotesWindow.h"
 #include "ui/winAbout.h"
 #include "ui/winLicense.h"
@@ -142,8 +143,11 @@ bool NotesWindow::_HelpAbout_Action() {
 }
 
 bool NotesWindow::_FileBackupData_Action() {
+    // An edit made by a double press lives only in memory until the next rewrite; the backup
+    // must hold what the list shows, so the table is written first, as the Edit button does.
     return BackupRestore::Backup(
-        [] { return std::optional<FileLocation>(App::Instance().SQLiteFile()); });
+        [] { return std::optional<FileLocation>(App::Instance().SQLiteFile()); },
+        [] { return NoteStore::Rewrite(App::Instance().Notes); });
 }
 
 bool NotesWindow::_FileRestoreData_Action() {

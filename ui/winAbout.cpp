@@ -104,6 +104,8 @@ void winAbout::_CreateControls0() {
         picture->set(pixbuf);
     donate.add(*picture);
     picture->show();
+    // What the picture says, for those who cannot see it.
+    Style::SetAccessibleName(donate, "Donate PayPal");
     donate.signal_button_press_event().connect([this](GdkEventButton* event) {
         return imgDonate_MouseDown(static_cast<int>(event->x), static_cast<int>(event->y));
     });

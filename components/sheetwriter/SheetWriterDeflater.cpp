@@ -1,32 +1,15 @@
 #include "components/sheetwriter/SheetWriterDeflater.h"
 
+#include "components/sheetwriter/SheetWriterDeflateStream.h"
+
 #include <array>
-#include <cstring>
 #include <limits>
 #include <utility>
 
 namespace {
 
-// zlib's constants, as the engine's functions take and answer them.
-constexpr int kOk = 0;
-constexpr int kStreamEnd = 1;
-constexpr int kBufferError = -5;
-constexpr int kFinish = 4;
-constexpr int kDeflated = 8;
-constexpr int kDefaultLevel = 6;
-constexpr int kDefaultStrategy = 0;
-constexpr int kMemoryLevel = 8;
-constexpr int kRawWindowBits = -15;
-
-constexpr std::size_t kChunk = 64 * 1024;
-
-std::string EngineError(const char* step, int code, const ZipEngineStream& stream) {
-    std::string text =
-        std::string("the compressor failed (") + step + " answered " + std::to_string(code);
-    if (stream.msg)
-        text += std::string(": ") + stream.msg;
-    return text + ")";
-}
+// The CRC-32 polynomial, bit-reflected as zip files use it.
+constexpr std::uint32_t kPolynomial = 0xEDB88320u;
 
 const std::array<std::uint32_t, 256>& CrcTable() {
     static const std::array<std::uint32_t, 256> table = [] {
@@ -34,12 +17,24 @@ const std::array<std::uint32_t, 256>& CrcTable() {
         for (std::uint32_t n = 0; n < 256; ++n) {
             std::uint32_t c = n;
             for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+                c = (c & 1) ? kPolynomial ^ (c >> 1) : c >> 1;
             t[n] = c;
         }
         return t;
     }();
     return table;
+}
+
+// The product of two polynomials modulo the CRC polynomial, both bit-reflected (the highest bit
+// is x^0).
+std::uint32_t MultiplyModulo(std::uint32_t a, std::uint32_t b) {
+    std::uint32_t product = 0;
+    for (std::uint32_t bit = 1u << 31; bit != 0; bit >>= 1) {
+        if (a & bit)
+            product ^= b;
+        b = (b & 1) ? (b >> 1) ^ kPolynomial : b >> 1;
+    }
+    return product;
 }
 
 } // namespace
@@ -60,70 +55,33 @@ bool SheetWriterDeflater::RawDeflate() const {
 bool SheetWriterDeflater::Compress(const std::string& data, std::string& compressed,
                                    std::string& error) const {
     compressed.clear();
-    if (!Usable()) {
-        error = "no compressor is available";
-        return false;
-    }
-    if (data.size() > std::numeric_limits<std::uint32_t>::max()) {
-        error = "a part of the workbook is too large for the zip file";
-        return false;
-    }
-    const ZipEngineRecord& record = *engine_.Record();
-    ZipEngineStream stream;
-    std::memset(&stream, 0, sizeof stream);
-    const int streamSize = static_cast<int>(sizeof stream);
-    const bool raw = RawDeflate();
-    int result =
-        raw ? record.DeflateInit2Fn(&stream, kDefaultLevel, kDeflated, kRawWindowBits, kMemoryLevel,
-                                    kDefaultStrategy, ZIP_ENGINE_ZLIB_VERSION, streamSize)
-            : record.DeflateInitFn(&stream, kDefaultLevel, ZIP_ENGINE_ZLIB_VERSION, streamSize);
-    if (result != kOk) {
-        error = EngineError(raw ? "deflateInit2" : "deflateInit", result, stream);
-        return false;
-    }
+    SheetWriterDeflateStream stream(*this, [&compressed](const char* bytes, std::size_t size) {
+        compressed.append(bytes, size);
+        return true;
+    });
+    if (stream.Write(data) && stream.Finish())
+        return true;
+    error = stream.Error();
+    compressed.clear();
+    return false;
+}
 
-    stream.next_in = reinterpret_cast<const std::uint8_t*>(data.data());
-    stream.avail_in = static_cast<std::uint32_t>(data.size());
-    std::string buffer(kChunk, '\0');
-    do {
-        stream.next_out = reinterpret_cast<std::uint8_t*>(&buffer[0]);
-        stream.avail_out = static_cast<std::uint32_t>(buffer.size());
-        result = record.DeflateFn(&stream, kFinish);
-        compressed.append(buffer, 0, buffer.size() - stream.avail_out);
-        // A full output buffer is the only reason to go round again.
-        if (result == kBufferError && stream.avail_out == 0)
-            result = kOk;
-    } while (result == kOk);
-    const int end = record.DeflateEndFn(&stream);
-    if (result != kStreamEnd) {
-        error = EngineError("deflate", result, stream);
-        return false;
+std::uint32_t SheetWriterDeflater::Crc32(std::uint32_t crc, const std::uint8_t* bytes,
+                                         std::size_t count) const {
+    if (!engine_.HasSecondGroup() || !engine_.Record()->Crc32Fn)
+        return OwnCrc32(crc, bytes, count);
+    while (count > 0) {
+        const std::size_t part =
+            std::min<std::size_t>(count, std::numeric_limits<std::uint32_t>::max());
+        crc = engine_.Record()->Crc32Fn(crc, bytes, static_cast<std::uint32_t>(part));
+        bytes += part;
+        count -= part;
     }
-    if (end != kOk) {
-        error = EngineError("deflateEnd", end, stream);
-        return false;
-    }
-
-    if (!raw) {
-        // Two header bytes (method 8, no preset dictionary) before, the Adler-32 after.
-        const auto cmf = static_cast<unsigned char>(compressed.size() > 1 ? compressed[0] : 0);
-        const auto flg = static_cast<unsigned char>(compressed.size() > 1 ? compressed[1] : 0);
-        if (compressed.size() < 6 || (cmf & 0x0F) != kDeflated || (flg & 0x20) ||
-            (cmf * 256 + flg) % 31 != 0) {
-            error = "the compressor gave no zlib stream";
-            return false;
-        }
-        compressed = compressed.substr(2, compressed.size() - 6);
-    }
-    return true;
+    return crc;
 }
 
 std::uint32_t SheetWriterDeflater::Crc32(const std::string& data) const {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.data());
-    if (engine_.HasSecondGroup() && engine_.Record()->Crc32Fn &&
-        data.size() <= std::numeric_limits<std::uint32_t>::max())
-        return engine_.Record()->Crc32Fn(0, bytes, static_cast<std::uint32_t>(data.size()));
-    return OwnCrc32(0, bytes, data.size());
+    return Crc32(0, reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
 }
 
 std::uint32_t SheetWriterDeflater::OwnCrc32(std::uint32_t crc, const std::uint8_t* bytes,
@@ -133,4 +91,18 @@ std::uint32_t SheetWriterDeflater::OwnCrc32(std::uint32_t crc, const std::uint8_
     for (std::size_t i = 0; i < count; ++i)
         crc = table[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
     return ~crc;
+}
+
+std::uint32_t SheetWriterDeflater::Crc32Combine(std::uint32_t first, std::uint32_t second,
+                                                std::uint64_t secondLength) {
+    // Appending n bytes multiplies the first CRC by x^(8n) modulo the polynomial; the power is
+    // built by squaring, starting from x^8.
+    std::uint32_t power = 1u << 23; // x^8
+    std::uint32_t shift = 1u << 31; // x^0
+    for (std::uint64_t n = secondLength; n != 0; n >>= 1) {
+        if (n & 1)
+            shift = MultiplyModulo(power, shift);
+        power = MultiplyModulo(power, power);
+    }
+    return MultiplyModulo(shift, first) ^ second;
 }

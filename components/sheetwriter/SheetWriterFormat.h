@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 // A cell format of the spreadsheet writer: plain values that cells written with it carry. The
@@ -74,7 +75,14 @@ public:
     void SetNumberFormat(const std::string& code);
 
     const Values& Current() const { return values_; }
+    // A number for the values as they are, new with every change and never given to other values
+    // of any format, so that cells written with an unchanged format need no comparison. A copy
+    // shares it while its values are the same.
+    std::uint64_t Revision() const { return revision_; }
 
 private:
+    static std::uint64_t NextRevision();
+
     Values values_;
+    std::uint64_t revision_ = NextRevision();
 };

@@ -21,7 +21,7 @@ std::string SheetWriterPackageParts::SheetPartName(std::size_t index) {
     return "xl/worksheets/sheet" + std::to_string(index + 1) + ".xml";
 }
 
-std::string SheetWriterPackageParts::ContentTypes(std::size_t sheetCount, bool sharedStrings) {
+std::string SheetWriterPackageParts::ContentTypes(std::size_t sheetCount) {
     SheetWriterXml xml;
     xml.Declaration();
     xml.Start("Types", {{"xmlns", "http://schemas.openxmlformats.org/package/2006/content-types"}});
@@ -38,8 +38,6 @@ std::string SheetWriterPackageParts::ContentTypes(std::size_t sheetCount, bool s
     for (std::size_t i = 0; i < sheetCount; ++i)
         override(SheetPartName(i), kDocumentTypes + "spreadsheetml.worksheet+xml");
     override("xl/styles.xml", kDocumentTypes + "spreadsheetml.styles+xml");
-    if (sharedStrings)
-        override("xl/sharedStrings.xml", kDocumentTypes + "spreadsheetml.sharedStrings+xml");
     xml.End("Types");
     return xml.Text();
 }
@@ -130,8 +128,7 @@ std::string SheetWriterPackageParts::Workbook(const std::vector<std::string>& sh
     return xml.Text();
 }
 
-std::string SheetWriterPackageParts::WorkbookRelationships(std::size_t sheetCount,
-                                                           bool sharedStrings) {
+std::string SheetWriterPackageParts::WorkbookRelationships(std::size_t sheetCount) {
     SheetWriterXml xml;
     xml.Declaration();
     xml.Start("Relationships", {{"xmlns", kPackageRelationships}});
@@ -144,10 +141,6 @@ std::string SheetWriterPackageParts::WorkbookRelationships(std::size_t sheetCoun
     xml.Empty("Relationship", {{"Id", "rId" + std::to_string(sheetCount + 1)},
                                {"Type", RelationshipType("styles")},
                                {"Target", "styles.xml"}});
-    if (sharedStrings)
-        xml.Empty("Relationship", {{"Id", "rId" + std::to_string(sheetCount + 2)},
-                                   {"Type", RelationshipType("sharedStrings")},
-                                   {"Target", "sharedStrings.xml"}});
     xml.End("Relationships");
     return xml.Text();
 }

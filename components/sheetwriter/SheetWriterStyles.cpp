@@ -71,6 +71,17 @@ std::uint32_t SheetWriterStyles::XfIndex(const SheetWriterFormat::Values& values
     return static_cast<std::uint32_t>(IndexIn(xfs_, values));
 }
 
+std::uint32_t SheetWriterStyles::XfIndex(const SheetWriterFormat& format) {
+    for (const Known& known : known_)
+        if (known.Revision == format.Revision())
+            return known.Index;
+    // A workbook uses a few formats; one that changes all the time is counted afresh.
+    if (known_.size() == 16)
+        known_.erase(known_.begin());
+    known_.push_back({format.Revision(), XfIndex(format.Current())});
+    return known_.back().Index;
+}
+
 std::string SheetWriterStyles::Xml() const {
     // Fonts, borders and number formats in the order the cell formats first need them; the
     // default format needs the plain font and no border.

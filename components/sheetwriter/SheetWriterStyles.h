@@ -15,10 +15,18 @@ public:
     // The cell format number (xf index) of these values, given one on first use; 0 is the
     // spreadsheet's default format.
     std::uint32_t XfIndex(const SheetWriterFormat::Values& values);
+    // The same for a format's current values, remembered by their revision.
+    std::uint32_t XfIndex(const SheetWriterFormat& format);
     std::size_t Count() const { return xfs_.size(); }
 
     std::string Xml() const;
 
 private:
+    struct Known {
+        std::uint64_t Revision;
+        std::uint32_t Index;
+    };
+
     std::vector<SheetWriterFormat::Values> xfs_;
+    std::vector<Known> known_;
 };

@@ -2,15 +2,13 @@
 
 #include "components/sheetwriter/SheetWriterPackageParts.h"
 #include "components/sheetwriter/SheetWriterZip.h"
+#include "platform/system/IoError.h"
+#include "platform/system/ReplacingTextWriter.h"
 #include "platform/system/Text.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -38,13 +36,6 @@ std::string UtcNow() {
     return buffer;
 }
 
-// The mode a newly made file gets (0666 less the umask); the temporary file starts private.
-mode_t NewFileMode() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
 } // namespace
 
 std::unique_ptr<SheetWriterWorkbook> SheetWriterWorkbook::Create(const FileLocation& destination,
@@ -59,40 +50,24 @@ std::unique_ptr<SheetWriterWorkbook> SheetWriterWorkbook::Create(const FileLocat
         return fail("no compressor: the compression library is not available");
     if (destination.IsFolder())
         return fail(destination.NativePath() + " is a folder");
-
-    std::string path = destination.Parent()
-                           .Child("." + destination.Name().substr(0, 200) + ".XXXXXX")
-                           .NativePath();
-    const int descriptor = mkostemp(&path[0], O_CLOEXEC);
-    if (descriptor < 0)
-        return fail("cannot make a file in " + destination.Parent().NativePath() + ": " +
-                    std::strerror(errno));
-    std::FILE* file = fdopen(descriptor, "wb");
-    if (!file) {
-        const std::string why = std::strerror(errno);
-        close(descriptor);
-        unlink(path.c_str());
-        return fail("cannot write " + path + ": " + why);
+    std::unique_ptr<ReplacingTextWriter> file;
+    try {
+        file = std::make_unique<ReplacingTextWriter>(destination);
+    } catch (const IoError& failure) {
+        return fail(failure.what());
     }
     return std::unique_ptr<SheetWriterWorkbook>(
-        new SheetWriterWorkbook(destination, std::move(path), file, std::move(engine)));
+        new SheetWriterWorkbook(std::move(file), std::move(engine)));
 }
 
-SheetWriterWorkbook::SheetWriterWorkbook(FileLocation destination, std::string temporaryPath,
-                                         std::FILE* file, ZipEngineHandle engine)
-    : destination_(std::move(destination)), temporaryPath_(std::move(temporaryPath)), file_(file),
-      deflater_(std::move(engine)) {}
+SheetWriterWorkbook::SheetWriterWorkbook(std::unique_ptr<ReplacingTextWriter> file,
+                                         ZipEngineHandle engine)
+    : file_(std::move(file)), deflater_(std::move(engine)) {}
 
+// The sheets go first: they may hold spool files, and the file's writer takes its unfinished
+// file away with it.
 SheetWriterWorkbook::~SheetWriterWorkbook() {
-    Discard();
-}
-
-void SheetWriterWorkbook::Discard() {
-    if (!file_)
-        return;
-    std::fclose(file_);
-    file_ = nullptr;
-    unlink(temporaryPath_.c_str());
+    sheets_.clear();
 }
 
 bool SheetWriterWorkbook::ValidSheetName(const std::string& name) {
@@ -111,7 +86,7 @@ SheetWriterWorksheet* SheetWriterWorkbook::AddWorksheet(const std::string& name)
     for (const auto& sheet : sheets_)
         if (Lowered(sheet->Name()) == Lowered(name))
             return nullptr;
-    sheets_.push_back(std::make_unique<SheetWriterWorksheet>(name, styles_, strings_));
+    sheets_.push_back(std::make_unique<SheetWriterWorksheet>(name, styles_, deflater_));
     return sheets_.back().get();
 }
 
@@ -124,44 +99,29 @@ bool SheetWriterWorkbook::WriteParts() {
     std::vector<std::string> names;
     for (const auto& sheet : sheets_)
         names.push_back(sheet->Name());
-    const bool sharedStrings = !strings_.Empty();
 
-    SheetWriterZip zip(file_, deflater_);
+    // The parts in the order a spreadsheet program writes them, the content types first.
+    SheetWriterZip zip(*file_, deflater_);
     bool written =
-        zip.Add("[Content_Types].xml",
-                SheetWriterPackageParts::ContentTypes(sheets_.size(), sharedStrings)) &&
+        zip.Add("[Content_Types].xml", SheetWriterPackageParts::ContentTypes(sheets_.size())) &&
         zip.Add("_rels/.rels", SheetWriterPackageParts::RootRelationships()) &&
         zip.Add("docProps/app.xml", SheetWriterPackageParts::AppProperties(names)) &&
         zip.Add("docProps/core.xml", SheetWriterPackageParts::CoreProperties(UtcNow())) &&
         zip.Add("xl/workbook.xml", SheetWriterPackageParts::Workbook(names)) &&
         zip.Add("xl/_rels/workbook.xml.rels",
-                SheetWriterPackageParts::WorkbookRelationships(sheets_.size(), sharedStrings));
+                SheetWriterPackageParts::WorkbookRelationships(sheets_.size()));
     for (std::size_t i = 0; written && i < sheets_.size(); ++i)
-        written = zip.Add(SheetWriterPackageParts::SheetPartName(i), sheets_[i]->Xml(i == 0));
-    // The styles and strings are complete only once every sheet is.
-    written = written && zip.Add("xl/styles.xml", styles_.Xml()) &&
-              (!sharedStrings || zip.Add("xl/sharedStrings.xml", strings_.Xml())) && zip.Finish();
+        written = sheets_[i]->AddTo(zip, SheetWriterPackageParts::SheetPartName(i), i == 0);
+    // The styles are complete only once every sheet is.
+    written = written && zip.Add("xl/styles.xml", styles_.Xml()) && zip.Finish();
     if (!written) {
         error_ = zip.Error();
         return false;
     }
-
-    const int descriptor = fileno(file_);
-    if (std::fflush(file_) != 0 || fchmod(descriptor, NewFileMode()) != 0 ||
-        fsync(descriptor) != 0) {
-        error_ = std::strerror(errno);
-        return false;
-    }
-    const int closed = std::fclose(file_);
-    file_ = nullptr;
-    if (closed != 0) {
-        error_ = std::strerror(errno);
-        unlink(temporaryPath_.c_str());
-        return false;
-    }
-    if (std::rename(temporaryPath_.c_str(), destination_.NativePath().c_str()) != 0) {
-        error_ = "cannot replace " + destination_.NativePath() + ": " + std::strerror(errno);
-        unlink(temporaryPath_.c_str());
+    try {
+        file_->Commit();
+    } catch (const IoError& failure) {
+        error_ = failure.what();
         return false;
     }
     return true;
@@ -174,10 +134,8 @@ bool SheetWriterWorkbook::Close() {
     }
     closed_ = true;
     if (sheets_.empty())
-        sheets_.push_back(std::make_unique<SheetWriterWorksheet>("Sheet1", styles_, strings_));
-    if (!WriteParts()) {
-        Discard();
-        return false;
-    }
-    return true;
+        sheets_.push_back(std::make_unique<SheetWriterWorksheet>("Sheet1", styles_, deflater_));
+    const bool written = WriteParts();
+    file_.reset(); // an uncommitted file goes with its writer
+    return written;
 }

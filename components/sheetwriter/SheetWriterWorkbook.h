@@ -3,12 +3,10 @@
 #include "components/ZipEngineHandle.h"
 #include "components/sheetwriter/SheetWriterDeflater.h"
 #include "components/sheetwriter/SheetWriterFormat.h"
-#include "components/sheetwriter/SheetWriterSharedStrings.h"
 #include "components/sheetwriter/SheetWriterStyles.h"
 #include "components/sheetwriter/SheetWriterWorksheet.h"
 #include "platform/system/FileLocation.h"
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,14 +21,18 @@
 //   if (!workbook->Close()) report(workbook->Error());
 //
 // The writer cannot compress by itself: it deflates the parts with the functions of the
-// zip-engine handle it is given, and holds that handle as long as it lives. It writes everything
-// into a new file beside the destination and puts that file in the destination's place only when
-// it is complete, so a failed close (or a workbook dropped without closing) leaves the
-// destination as it was and no partial file behind.
+// zip-engine handle it is given, and holds that handle as long as it lives. Worksheets are
+// deflated as they are filled (see SheetWriterWorksheet), so memory stays the same however many
+// rows they get. The file is made as every report file is (ReplacingTextWriter): written beside
+// the destination and put in its place only when complete, keeping the access of the file it
+// replaces and following a destination that is a symbolic link; a failed close (or a workbook
+// dropped without closing) leaves the destination as it was and no partial file behind.
+class ReplacingTextWriter;
+
 class SheetWriterWorkbook {
 public:
     // None when the handle lacks the compressor's functions or no file can be made beside the
-    // destination; `error`, when given, then tells why.
+    // destination (or beside the file a link there names); `error`, when given, then tells why.
     static std::unique_ptr<SheetWriterWorkbook>
     Create(const FileLocation& destination, ZipEngineHandle engine, std::string* error = nullptr);
     ~SheetWriterWorkbook();
@@ -53,17 +55,12 @@ public:
     static bool ValidSheetName(const std::string& name);
 
 private:
-    SheetWriterWorkbook(FileLocation destination, std::string temporaryPath, std::FILE* file,
-                        ZipEngineHandle engine);
+    SheetWriterWorkbook(std::unique_ptr<ReplacingTextWriter> file, ZipEngineHandle engine);
     bool WriteParts();
-    void Discard();
 
-    FileLocation destination_;
-    std::string temporaryPath_;
-    std::FILE* file_;
+    std::unique_ptr<ReplacingTextWriter> file_; // none once closed
     SheetWriterDeflater deflater_;
     SheetWriterStyles styles_;
-    SheetWriterSharedStrings strings_;
     std::vector<std::unique_ptr<SheetWriterWorksheet>> sheets_;
     std::vector<std::unique_ptr<SheetWriterFormat>> formats_;
     bool closed_ = false;

@@ -1,12 +1,15 @@
 #include "components/sheetwriter/SheetWriterWorksheet.h"
 
-#include "components/sheetwriter/SheetWriterSharedStrings.h"
+#include "components/sheetwriter/SheetWriterDeflateStream.h"
 #include "components/sheetwriter/SheetWriterStyles.h"
 #include "components/sheetwriter/SheetWriterXml.h"
-#include "platform/system/Text.h"
+#include "components/sheetwriter/SheetWriterZip.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -16,6 +19,12 @@ namespace {
 constexpr double kDigitPixels = 7;
 constexpr double kPaddingPixels = 5;
 constexpr double kMaxWidth = 255;
+
+// Markup goes to the compressor in pieces of about this size.
+constexpr std::size_t kFeedSize = 64 * 1024;
+
+const char* const kBodyEnd = "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" "
+                             "bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/></worksheet>";
 
 // Days from 1 January 1970 to the date of the proleptic Gregorian calendar.
 std::int64_t DaysFromCivil(std::int64_t year, std::int64_t month, std::int64_t day) {
@@ -27,48 +36,62 @@ std::int64_t DaysFromCivil(std::int64_t year, std::int64_t month, std::int64_t d
     return era * 146097 + dayOfEra - 719468;
 }
 
-std::string ColumnName(std::uint32_t column) {
-    std::string name;
+// Writes the column's letters at `out`; answers where they end.
+char* AppendColumnName(char* out, std::uint32_t column) {
+    char letters[4];
+    std::size_t count = 0;
     for (std::uint32_t n = column + 1; n > 0; n = (n - 1) / 26)
-        name.insert(name.begin(), static_cast<char>('A' + (n - 1) % 26));
-    return name;
+        letters[count++] = static_cast<char>('A' + (n - 1) % 26);
+    while (count > 0)
+        *out++ = letters[--count];
+    return out;
 }
 
 std::string CellName(std::uint32_t column, std::uint32_t row) {
-    return ColumnName(column) + std::to_string(row + 1);
-}
-
-std::string NumberText(double value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
-// The text cut to the spreadsheet's cell limit, counted in UTF-16 units, never inside a
-// character.
-std::string CutToCellLimit(const std::string& text) {
-    if (text.size() <= SheetWriterWorksheet::MaxTextLength)
-        return text;
-    std::size_t units = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        units += length == 4 ? 2 : 1;
-        if (units > SheetWriterWorksheet::MaxTextLength)
-            return text.substr(0, at);
-        at += length;
-    }
-    return text;
+    char letters[4];
+    return std::string(letters, AppendColumnName(letters, column)) + std::to_string(row + 1);
 }
 
 } // namespace
 
 SheetWriterWorksheet::SheetWriterWorksheet(std::string name, SheetWriterStyles& styles,
-                                           SheetWriterSharedStrings& strings)
-    : name_(std::move(name)), styles_(styles), strings_(strings) {}
+                                           const SheetWriterDeflater& deflater)
+    : name_(std::move(name)), styles_(styles), deflater_(deflater), pending_("<sheetData>") {}
+
+SheetWriterWorksheet::~SheetWriterWorksheet() = default;
+
+std::string SheetWriterWorksheet::NumberText(double value) {
+    std::string text;
+    AppendNumber(text, value);
+    return text;
+}
+
+void SheetWriterWorksheet::AppendNumber(std::string& out, double value) {
+    char buffer[32];
+    // Whole numbers the double holds exactly read best as plain digits: a reader may take
+    // "1e+05" for something else than 100000, or refuse it where it expects a whole number.
+    if (value == std::floor(value) && std::fabs(value) < 9007199254740992.0) {
+        const char* end =
+            std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(value)).ptr;
+        out.append(static_cast<const char*>(buffer), end);
+        return;
+    }
+    const char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    const char* e = std::find(static_cast<const char*>(buffer), end, 'e');
+    out.append(static_cast<const char*>(buffer), e);
+    if (e == end)
+        return;
+    // An exponent as the spreadsheet writes one: "E", its sign, no leading zeros.
+    out += 'E';
+    out += e[1];
+    const char* digits = e + 2;
+    while (digits + 1 < end && *digits == '0')
+        ++digits;
+    out.append(digits, end);
+}
 
 bool SheetWriterWorksheet::SetColumnWidth(std::uint16_t column, double width) {
-    if (column >= ColumnCount || !std::isfinite(width) || width < 0)
+    if (ended_ || column >= ColumnCount || !std::isfinite(width) || width < 0)
         return false;
     width = std::min(width, kMaxWidth);
     // What the column-width dialog shows as `width` is stored with the padding, in 1/256 of a
@@ -79,26 +102,99 @@ bool SheetWriterWorksheet::SetColumnWidth(std::uint16_t column, double width) {
     return true;
 }
 
-bool SheetWriterWorksheet::Put(std::uint32_t column, std::uint32_t row,
-                               const SheetWriterFormat* format, Cell cell) {
-    cell.Format = format ? styles_.XfIndex(format->Current()) : 0;
-    rows_[row][column] = cell;
-    return true;
+std::string* SheetWriterWorksheet::StartCell(std::uint32_t column, std::uint32_t row,
+                                             const SheetWriterFormat* format) {
+    if (ended_ || !error_.empty() || column >= ColumnCount || row >= RowCount)
+        return nullptr;
+    if (heldRow_ && row < *heldRow_)
+        return nullptr;
+    if (!heldRow_ || row > *heldRow_) {
+        SendRow();
+        if (!error_.empty())
+            return nullptr;
+        heldRow_ = row;
+        heldRowText_ = std::to_string(row + 1);
+        rowStart_ = pending_.size();
+        pending_ += "<row r=\"";
+        pending_ += heldRowText_;
+        pending_ += "\">";
+        cellsStart_ = pending_.size();
+    }
+
+    // The cells of a row mostly come from left to right.
+    inPlace_ = held_.empty() || held_.back().Column < column;
+    std::string& xml = inPlace_ ? pending_ : cell_;
+    if (!inPlace_)
+        xml.clear();
+    // <c r="B2" s="3": a cell's start is made whole and then added in one piece.
+    char start[64] = "<c r=\"";
+    char* at = start + 6;
+    at = AppendColumnName(at, column);
+    at = std::copy(heldRowText_.begin(), heldRowText_.end(), at);
+    *at++ = '"';
+    if (format) {
+        if (const std::uint32_t style = styles_.XfIndex(*format)) {
+            at = std::copy_n(" s=\"", 4, at);
+            at = std::to_chars(at, start + sizeof start, style).ptr;
+            *at++ = '"';
+        }
+    }
+    xml.append(start, at);
+    return &xml;
+}
+
+void SheetWriterWorksheet::EndCell(std::uint32_t column) {
+    if (inPlace_) {
+        held_.push_back({column, pending_.size()});
+        return;
+    }
+    const auto at =
+        std::lower_bound(held_.begin(), held_.end(), column,
+                         [](const HeldCell& cell, std::uint32_t c) { return cell.Column < c; });
+    const std::size_t begin = at == held_.begin() ? cellsStart_ : (at - 1)->End;
+    const bool replaces = at != held_.end() && at->Column == column;
+    const std::size_t old = replaces ? at->End - begin : 0;
+    pending_.replace(begin, old, cell_);
+    auto later = at;
+    if (replaces)
+        at->End = begin + cell_.size();
+    else
+        later = held_.insert(at, {column, begin + cell_.size()});
+    for (++later; later != held_.end(); ++later)
+        later->End = later->End - old + cell_.size();
+}
+
+void SheetWriterWorksheet::RemoveCell(std::uint32_t column) {
+    const auto at = std::find_if(held_.begin(), held_.end(),
+                                 [column](const HeldCell& cell) { return cell.Column == column; });
+    if (at == held_.end())
+        return;
+    const std::size_t begin = at == held_.begin() ? cellsStart_ : (at - 1)->End;
+    const std::size_t length = at->End - begin;
+    pending_.erase(begin, length);
+    for (auto later = held_.erase(at); later != held_.end(); ++later)
+        later->End -= length;
 }
 
 bool SheetWriterWorksheet::WriteText(std::uint32_t column, std::uint32_t row,
                                      const SheetWriterFormat* format, const std::string& text) {
-    if (column >= ColumnCount || row >= RowCount)
-        return false;
-    const std::uint32_t number = strings_.Index(CutToCellLimit(ValidUtf8Text(text)));
-    return Put(column, row, format, {Cell::Kind::Text, static_cast<double>(number), 0});
+    // The text in the cell itself: nothing of it stays behind once the row has gone out.
+    return PutCell(column, row, format, [&text](std::string& xml) {
+        xml += " t=\"inlineStr\"><is>";
+        SheetWriterXml::AppendSpreadsheetString(xml, text, MaxTextLength);
+        xml += "</is></c>";
+    });
 }
 
 bool SheetWriterWorksheet::WriteNumber(std::uint32_t column, std::uint32_t row,
                                        const SheetWriterFormat* format, double number) {
-    if (column >= ColumnCount || row >= RowCount || !std::isfinite(number))
+    if (!std::isfinite(number))
         return false;
-    return Put(column, row, format, {Cell::Kind::Number, number, 0});
+    return PutCell(column, row, format, [number](std::string& xml) {
+        xml += "><v>";
+        AppendNumber(xml, number);
+        xml += "</v></c>";
+    });
 }
 
 bool SheetWriterWorksheet::WriteDate(std::uint32_t column, std::uint32_t row,
@@ -118,15 +214,14 @@ bool SheetWriterWorksheet::WriteDate(std::uint32_t column, std::uint32_t row,
 
 bool SheetWriterWorksheet::WriteBlank(std::uint32_t column, std::uint32_t row,
                                       const SheetWriterFormat* format) {
-    if (column >= ColumnCount || row >= RowCount)
+    if (format)
+        return PutCell(column, row, format, [](std::string& xml) { xml += "/>"; });
+    if (ended_ || !error_.empty() || column >= ColumnCount || row >= RowCount ||
+        (heldRow_ && row < *heldRow_))
         return false;
-    if (!format) {
-        const auto found = rows_.find(row);
-        if (found != rows_.end())
-            found->second.erase(column);
-        return true;
-    }
-    return Put(column, row, format, {Cell::Kind::Blank, 0, 0});
+    if (heldRow_ && row == *heldRow_)
+        RemoveCell(column);
+    return true;
 }
 
 std::optional<double> SheetWriterWorksheet::SerialDate(const DateTime& date) {
@@ -141,32 +236,71 @@ std::optional<double> SheetWriterWorksheet::SerialDate(const DateTime& date) {
     return static_cast<double>(days) + time;
 }
 
-std::string SheetWriterWorksheet::Xml(bool selected) const {
+// Puts the row being filled into the markup and lets the compressor have the markup once enough
+// has come together.
+void SheetWriterWorksheet::SendRow() {
+    if (heldRow_) {
+        if (held_.empty()) {
+            pending_.resize(rowStart_); // a row whose cells were all taken out again
+        } else {
+            const std::uint32_t row = *heldRow_;
+            firstRow_ = std::min(firstRow_, row);
+            lastRow_ = std::max(lastRow_, row);
+            firstColumn_ = std::min(firstColumn_, held_.front().Column);
+            lastColumn_ = std::max(lastColumn_, held_.back().Column);
+            pending_ += "</row>";
+        }
+    }
+    heldRow_.reset();
+    held_.clear();
+    if (pending_.size() >= kFeedSize)
+        Feed();
+}
+
+bool SheetWriterWorksheet::Fail(const std::string& error) {
+    if (error_.empty())
+        error_ = error;
+    return false;
+}
+
+bool SheetWriterWorksheet::Spool(const char* data, std::size_t size) {
+    if (std::fwrite(data, 1, size, spool_.get()) != size)
+        return Fail("cannot write the worksheet's spool file: " +
+                    std::string(std::strerror(errno)));
+    return true;
+}
+
+// Hands the pending markup to the compressor, which writes into the spool file.
+bool SheetWriterWorksheet::Feed() {
+    if (!error_.empty())
+        return false;
+    if (!body_) {
+        spool_.reset(std::tmpfile());
+        if (!spool_)
+            return Fail("cannot make a spool file for the worksheet: " +
+                        std::string(std::strerror(errno)));
+        body_ = std::make_unique<SheetWriterDeflateStream>(
+            deflater_, [this](const char* data, std::size_t size) { return Spool(data, size); });
+    }
+    const bool fed = body_->Write(pending_);
+    pending_.clear();
+    if (!fed)
+        return Fail(body_->Error());
+    return true;
+}
+
+// The part up to the sheet's data: what only the whole sheet tells (its dimension, the widths).
+std::string SheetWriterWorksheet::Head(bool selected) const {
     SheetWriterXml xml;
     xml.Declaration();
     xml.Start("worksheet",
               {{"xmlns", "http://schemas.openxmlformats.org/spreadsheetml/2006/main"},
                {"xmlns:r", "http://schemas.openxmlformats.org/officeDocument/2006/relationships"}});
-
     std::string dimension = "A1";
-    std::uint32_t firstColumn = ColumnCount, lastColumn = 0;
-    for (const auto& [row, cells] : rows_) {
-        if (cells.empty())
-            continue;
-        firstColumn = std::min(firstColumn, cells.begin()->first);
-        lastColumn = std::max(lastColumn, cells.rbegin()->first);
-    }
-    if (firstColumn < ColumnCount) {
-        std::uint32_t firstRow = RowCount, lastRow = 0;
-        for (const auto& [row, cells] : rows_) {
-            if (!cells.empty()) {
-                firstRow = std::min(firstRow, row);
-                lastRow = std::max(lastRow, row);
-            }
-        }
-        dimension = CellName(firstColumn, firstRow);
-        if (firstColumn != lastColumn || firstRow != lastRow)
-            dimension += ":" + CellName(lastColumn, lastRow);
+    if (firstColumn_ < ColumnCount) {
+        dimension = CellName(firstColumn_, firstRow_);
+        if (firstColumn_ != lastColumn_ || firstRow_ != lastRow_)
+            dimension += ":" + CellName(lastColumn_, lastRow_);
     }
     xml.Empty("dimension", {{"ref", dimension}});
 
@@ -191,42 +325,47 @@ std::string SheetWriterWorksheet::Xml(bool selected) const {
         }
         xml.End("cols");
     }
-
-    xml.Start("sheetData");
-    for (const auto& [row, cells] : rows_) {
-        if (cells.empty())
-            continue;
-        xml.Start("row", {{"r", std::to_string(row + 1)}});
-        for (const auto& [column, cell] : cells) {
-            SheetWriterXml::Attributes attributes = {{"r", CellName(column, row)}};
-            if (cell.Format != 0)
-                attributes.push_back({"s", std::to_string(cell.Format)});
-            switch (cell.Type) {
-            case Cell::Kind::Blank:
-                xml.Empty("c", attributes);
-                break;
-            case Cell::Kind::Text:
-                attributes.push_back({"t", "s"});
-                xml.Start("c", attributes);
-                xml.Element("v", NumberText(cell.Number));
-                xml.End("c");
-                break;
-            case Cell::Kind::Number:
-                xml.Start("c", attributes);
-                xml.Element("v", NumberText(cell.Number));
-                xml.End("c");
-                break;
-            }
-        }
-        xml.End("row");
-    }
-    xml.End("sheetData");
-    xml.Empty("pageMargins", {{"left", "0.7"},
-                              {"right", "0.7"},
-                              {"top", "0.75"},
-                              {"bottom", "0.75"},
-                              {"header", "0.3"},
-                              {"footer", "0.3"}});
-    xml.End("worksheet");
     return xml.Text();
+}
+
+bool SheetWriterWorksheet::AddTo(SheetWriterZip& zip, const std::string& partName, bool selected) {
+    if (ended_)
+        return zip.Fail("the worksheet " + name_ + " is already written");
+    SendRow();
+    ended_ = true;
+    pending_ += kBodyEnd;
+    if (!Feed() || !body_->Finish())
+        return zip.Fail(error_.empty() ? body_->Error() : error_);
+
+    // The head is deflated on its own and ends on a byte boundary, so the spooled data, deflated
+    // before the head was known, follows it as one stream.
+    std::string head;
+    SheetWriterDeflateStream headStream(deflater_, [&head](const char* data, std::size_t size) {
+        head.append(data, size);
+        return true;
+    });
+    if (!headStream.Write(Head(selected)) || !headStream.End())
+        return zip.Fail(headStream.Error());
+
+    const std::uint32_t crc =
+        SheetWriterDeflater::Crc32Combine(headStream.Crc(), body_->Crc(), body_->Size());
+    if (std::fflush(spool_.get()) != 0 || std::fseek(spool_.get(), 0, SEEK_SET) != 0)
+        return zip.Fail("cannot read the worksheet's spool file: " +
+                        std::string(std::strerror(errno)));
+    if (!zip.Begin(partName, crc, headStream.Size() + body_->Size(),
+                   head.size() + body_->CompressedSize()) ||
+        !zip.Append(head.data(), head.size()))
+        return false;
+    std::vector<char> buffer(kFeedSize);
+    std::uint64_t copied = 0;
+    for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), spool_.get())) > 0;) {
+        if (!zip.Append(buffer.data(), got))
+            return false;
+        copied += got;
+    }
+    if (copied != body_->CompressedSize())
+        return zip.Fail("cannot read the worksheet's spool file");
+    spool_.reset();
+    body_.reset();
+    return true;
 }

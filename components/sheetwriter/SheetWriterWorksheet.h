@@ -4,19 +4,31 @@
 #include "platform/system/DateTime.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
-class SheetWriterSharedStrings;
+class SheetWriterDeflater;
+class SheetWriterDeflateStream;
 class SheetWriterStyles;
+class SheetWriterZip;
 
 // One worksheet of a SheetWriterWorkbook: cells addressed by column and row, both from 0
-// (column 0 is A, row 0 the first row), and column widths. The workbook makes it and writes it
-// as xl/worksheets/sheetN.xml when it closes.
+// (column 0 is A, row 0 the first row), and column widths. The workbook makes it and puts it in
+// the file as xl/worksheets/sheetN.xml when it closes.
+//
+// The sheet is written as it is filled, so a sheet of any length costs the same memory: rows go
+// out in order, each one as soon as a cell is written in a later row, deflated at once into a
+// spool file that the workbook copies into its own file at the end. A row that has gone out can
+// no longer change.
 //
 // The write calls answer false, and change nothing, for a cell outside the sheet (16384 columns,
-// 1048576 rows) or a value the file cannot hold. A cell written twice keeps the last value.
+// 1048576 rows), in a row above the one being filled, or a value the file cannot hold, and
+// after a failure of the spool (which the workbook's close then reports). A cell written twice
+// keeps the last value. Column widths may be set at any time before the workbook closes.
 class SheetWriterWorksheet {
 public:
     static constexpr std::uint32_t ColumnCount = 16384;
@@ -25,7 +37,8 @@ public:
     static constexpr std::size_t MaxTextLength = 32767;
 
     SheetWriterWorksheet(std::string name, SheetWriterStyles& styles,
-                         SheetWriterSharedStrings& strings);
+                         const SheetWriterDeflater& deflater);
+    ~SheetWriterWorksheet();
     SheetWriterWorksheet(const SheetWriterWorksheet&) = delete;
     SheetWriterWorksheet& operator=(const SheetWriterWorksheet&) = delete;
 
@@ -53,20 +66,71 @@ public:
     // day 60 is the 29 February 1900 it counts), or none outside 1900 to 9999.
     static std::optional<double> SerialDate(const DateTime& date);
 
-    std::string Xml(bool selected) const;
+    // A number as a cell or attribute value: a whole number in plain digits, any other as the
+    // shortest text that reads back as the same double ("0.1", "1.5E-7").
+    static std::string NumberText(double value);
+    static void AppendNumber(std::string& out, double value);
+
+    // Ends the sheet and adds it to `zip` as `partName`; false when the sheet or the zip failed
+    // (the zip then tells why). `selected` marks the sheet the spreadsheet opens on.
+    bool AddTo(SheetWriterZip& zip, const std::string& partName, bool selected);
 
 private:
-    struct Cell {
-        enum class Kind { Text, Number, Blank } Type;
-        double Number;        // the value; for text, the shared-string number
-        std::uint32_t Format; // xf index
+    // A cell of the row being filled: its column and where its markup ends in `pending_`.
+    struct HeldCell {
+        std::uint32_t Column;
+        std::size_t End;
     };
 
-    bool Put(std::uint32_t column, std::uint32_t row, const SheetWriterFormat* format, Cell cell);
+    // The markup to add the cell at (column, row) to, or null when that row has gone out;
+    // EndCell() then puts the cell in its place in the row.
+    std::string* StartCell(std::uint32_t column, std::uint32_t row,
+                           const SheetWriterFormat* format);
+    void EndCell(std::uint32_t column);
+    void RemoveCell(std::uint32_t column);
+    template <class Fill>
+    bool PutCell(std::uint32_t column, std::uint32_t row, const SheetWriterFormat* format,
+                 Fill fill) {
+        std::string* xml = StartCell(column, row, format);
+        if (!xml)
+            return false;
+        fill(*xml);
+        EndCell(column);
+        return true;
+    }
+    void SendRow();
+    bool Feed();
+    bool Spool(const char* data, std::size_t size);
+    bool Fail(const std::string& error);
+    std::string Head(bool selected) const;
+
+    struct FileCloser {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
 
     std::string name_;
     SheetWriterStyles& styles_;
-    SheetWriterSharedStrings& strings_;
-    std::map<std::uint32_t, std::map<std::uint32_t, Cell>> rows_;
+    const SheetWriterDeflater& deflater_;
     std::map<std::uint16_t, double> widths_; // as stored in the file
+
+    // The row being filled is the end of `pending_`, from `rowStart_` (its start tag) on, its
+    // cells in column order from `cellsStart_`. A cell that comes after the last one is written
+    // in place; any other is made in `cell_` and put where it belongs.
+    std::optional<std::uint32_t> heldRow_;
+    std::string heldRowText_; // its number as the file counts rows, from 1
+    std::vector<HeldCell> held_;
+    std::size_t rowStart_ = 0;
+    std::size_t cellsStart_ = 0;
+    std::string cell_;
+    bool inPlace_ = true;
+
+    // The cells that have gone out, for the sheet's dimension.
+    std::uint32_t firstRow_ = RowCount, lastRow_ = 0;
+    std::uint32_t firstColumn_ = ColumnCount, lastColumn_ = 0;
+
+    std::string pending_; // markup waiting for the compressor
+    std::unique_ptr<std::FILE, FileCloser> spool_;
+    std::unique_ptr<SheetWriterDeflateStream> body_; // from <sheetData> to the end
+    bool ended_ = false;
+    std::string error_;
 };

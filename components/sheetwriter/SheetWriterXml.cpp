@@ -2,30 +2,12 @@
 
 #include "platform/system/Text.h"
 
+#include <array>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 
 namespace {
-
-// The code point of the valid UTF-8 sequence at `at` and its length.
-char32_t DecodeAt(const std::string& text, std::size_t at, std::size_t& length) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    if (lead < 0x80) {
-        length = 1;
-        return lead;
-    }
-    length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    char32_t code = lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i)
-        code = (code << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
-    return code;
-}
-
-bool AllowedInXml(char32_t code) {
-    if (code < 0x20)
-        return code == '\t' || code == '\n';
-    return code != 0xFFFE && code != 0xFFFF;
-}
 
 // "_x" four hex digits "_" at `at`: Excel would read it as an escaped character.
 bool LooksLikeEscape(const std::string& text, std::size_t at) {
@@ -35,6 +17,22 @@ bool LooksLikeEscape(const std::string& text, std::size_t at) {
         if (!std::isxdigit(static_cast<unsigned char>(text[i])))
             return false;
     return true;
+}
+
+// The bytes a spreadsheet text cannot carry as they are, or that may begin something it cannot:
+// markup characters, control characters other than tab and line feed, the underscore of a
+// would-be escape, and 0xEF, the lead byte of U+FFFE and U+FFFF.
+const std::array<bool, 256>& SpecialBytes() {
+    static const std::array<bool, 256> table = [] {
+        std::array<bool, 256> t{};
+        for (int c = 0; c < 0x20; ++c)
+            t[c] = c != '\t' && c != '\n';
+        for (const unsigned char c : {'&', '<', '>', '_'})
+            t[c] = true;
+        t[0xEF] = true;
+        return t;
+    }();
+    return table;
 }
 
 std::string HexEscape(char32_t code) {
@@ -129,20 +127,72 @@ std::string SheetWriterXml::EscapeAttribute(const std::string& text) {
     return result;
 }
 
-std::string SheetWriterXml::EscapeSpreadsheetText(const std::string& text) {
-    const std::string valid = ValidUtf8Text(text);
-    std::string result;
-    result.reserve(valid.size());
-    for (std::size_t at = 0; at < valid.size();) {
-        std::size_t length;
-        const char32_t code = DecodeAt(valid, at, length);
-        if (!AllowedInXml(code))
-            result += HexEscape(code);
-        else if (code == '_' && LooksLikeEscape(valid, at))
-            result += "_x005F_";
-        else
-            result.append(valid, at, length);
-        at += length;
+void SheetWriterXml::AppendSpreadsheetString(std::string& out, const std::string& text,
+                                             std::size_t maxUnits) {
+    // Most texts are plain ASCII, which is valid as it stands (one pass the compiler widens).
+    unsigned char bits = 0;
+    for (const char c : text)
+        bits |= static_cast<unsigned char>(c);
+    const std::string mended = bits < 0x80 ? std::string() : ValidUtf8Text(text);
+    const std::string& valid = bits < 0x80 ? text : mended;
+
+    // Where the cell's limit cuts the text, never inside a character: every character is at
+    // least one byte and one UTF-16 unit, so only a longer text needs counting.
+    std::size_t end = valid.size();
+    if (end > maxUnits) {
+        std::size_t units = 0;
+        for (std::size_t at = 0; at < valid.size();) {
+            const auto lead = static_cast<unsigned char>(valid[at]);
+            const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+            units += length == 4 ? 2 : 1;
+            if (units > maxUnits) {
+                end = at;
+                break;
+            }
+            at += length;
+        }
     }
-    return EscapeText(result);
+
+    // Blanks at either end, and tabs and line breaks anywhere, stay only where the text says so.
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    const bool preserve =
+        end > 0 &&
+        (blank(valid[0]) || blank(valid[end - 1]) || std::memchr(valid.data(), '\n', end) ||
+         std::memchr(valid.data(), '\t', end) || std::memchr(valid.data(), '\r', end));
+    out += preserve ? "<t xml:space=\"preserve\">" : "<t>";
+
+    const auto& special = SpecialBytes();
+    std::size_t run = 0; // where the bytes that pass as they are began
+    for (std::size_t at = 0; at < end; ++at) {
+        const auto byte = static_cast<unsigned char>(valid[at]);
+        if (!special[byte])
+            continue;
+        const char* entity = nullptr;
+        std::string escape;
+        std::size_t length = 1;
+        if (byte == '&')
+            entity = "&amp;";
+        else if (byte == '<')
+            entity = "&lt;";
+        else if (byte == '>')
+            entity = "&gt;";
+        else if (byte == '_')
+            entity = LooksLikeEscape(valid, at) ? "_x005F_" : nullptr;
+        else if (byte < 0x20)
+            escape = HexEscape(byte);
+        else if (static_cast<unsigned char>(valid[at + 1]) == 0xBF &&
+                 (static_cast<unsigned char>(valid[at + 2]) & 0xFE) == 0xBE) {
+            // U+FFFE and U+FFFF (lead byte 0xEF), which XML does not allow either.
+            escape = HexEscape(static_cast<unsigned char>(valid[at + 2]) == 0xBE ? 0xFFFE : 0xFFFF);
+            length = 3;
+        }
+        if (entity || !escape.empty()) {
+            out.append(valid, run, at - run);
+            out += entity ? entity : escape.c_str();
+            at += length - 1;
+            run = at + 1;
+        }
+    }
+    out.append(valid, run, end - run);
+    out += "</t>";
 }

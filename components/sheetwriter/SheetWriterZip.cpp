@@ -1,9 +1,9 @@
 #include "components/sheetwriter/SheetWriterZip.h"
 
 #include "components/sheetwriter/SheetWriterDeflater.h"
+#include "platform/system/IoError.h"
+#include "platform/system/ReplacingTextWriter.h"
 
-#include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <limits>
 
@@ -28,7 +28,7 @@ void Put32(std::string& out, std::uint32_t value) {
 
 } // namespace
 
-SheetWriterZip::SheetWriterZip(std::FILE* file, const SheetWriterDeflater& deflater)
+SheetWriterZip::SheetWriterZip(ReplacingTextWriter& file, const SheetWriterDeflater& deflater)
     : file_(file), deflater_(deflater) {
     // The parts carry the local time they were written, as zip files keep it.
     const std::time_t now = std::time(nullptr);
@@ -49,10 +49,13 @@ bool SheetWriterZip::Fail(const std::string& error) {
     return false;
 }
 
-bool SheetWriterZip::Write(const std::string& bytes) {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
-        return Fail(std::strerror(errno));
-    offset_ += bytes.size();
+bool SheetWriterZip::Write(const char* bytes, std::size_t size) {
+    try {
+        file_.Write(bytes, size);
+    } catch (const IoError& error) {
+        return Fail(error.what());
+    }
+    offset_ += size;
     return true;
 }
 
@@ -63,12 +66,22 @@ bool SheetWriterZip::Add(const std::string& name, const std::string& data) {
     std::string error;
     if (!deflater_.Compress(data, compressed, error))
         return Fail(error);
-    if (data.size() > kMaxSize || offset_ > kMaxSize || name.size() > 0xFFFF ||
-        entries_.size() >= 0xFFFF)
+    return Begin(name, deflater_.Crc32(data), data.size(), compressed.size()) &&
+           Append(compressed.data(), compressed.size());
+}
+
+bool SheetWriterZip::Begin(const std::string& name, std::uint32_t crc, std::uint64_t size,
+                           std::uint64_t compressedSize) {
+    if (Failed())
+        return false;
+    if (owed_ != 0)
+        return Fail("a part of the workbook is incomplete");
+    if (size > kMaxSize || compressedSize > kMaxSize || offset_ > kMaxSize ||
+        name.size() > 0xFFFF || entries_.size() >= 0xFFFF)
         return Fail("the workbook is too large for a zip file");
 
-    const Entry entry{name, deflater_.Crc32(data), static_cast<std::uint32_t>(compressed.size()),
-                      static_cast<std::uint32_t>(data.size()), static_cast<std::uint32_t>(offset_)};
+    const Entry entry{name, crc, static_cast<std::uint32_t>(compressedSize),
+                      static_cast<std::uint32_t>(size), static_cast<std::uint32_t>(offset_)};
     std::string header;
     Put32(header, kLocalHeader);
     Put16(header, kVersion);
@@ -82,15 +95,27 @@ bool SheetWriterZip::Add(const std::string& name, const std::string& data) {
     Put16(header, static_cast<std::uint16_t>(name.size()));
     Put16(header, 0); // no extra field
     header += name;
-    if (!Write(header) || !Write(compressed))
+    if (!Write(header))
         return false;
     entries_.push_back(entry);
+    owed_ = compressedSize;
     return true;
+}
+
+bool SheetWriterZip::Append(const char* data, std::size_t size) {
+    if (Failed())
+        return false;
+    if (size > owed_)
+        return Fail("a part of the workbook is longer than announced");
+    owed_ -= size;
+    return Write(data, size);
 }
 
 bool SheetWriterZip::Finish() {
     if (Failed())
         return false;
+    if (owed_ != 0)
+        return Fail("a part of the workbook is incomplete");
     const std::uint64_t directoryStart = offset_;
     std::string directory;
     for (const Entry& entry : entries_) {

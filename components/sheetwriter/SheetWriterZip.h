@@ -1,24 +1,31 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
+class ReplacingTextWriter;
 class SheetWriterDeflater;
 
-// The zip container of a workbook: each part deflated through the zip-engine handle and written
-// at once with its local header; Finish() writes the central directory and the end record.
+// The zip container of a workbook: each part written at once with its local header, either
+// deflated here through the zip-engine handle (Add) or deflated already as it was written
+// (Begin, then its bytes through Append); Finish() writes the central directory and the end
+// record.
 //
 // The first failure (the compressor, the file, a size past the 4 GiB a plain zip file can
 // address) ends the archive: every later call does nothing and answers false, and Error() tells
 // what went wrong. The caller owns the file and throws it away then.
 class SheetWriterZip {
 public:
-    SheetWriterZip(std::FILE* file, const SheetWriterDeflater& deflater);
+    SheetWriterZip(ReplacingTextWriter& file, const SheetWriterDeflater& deflater);
 
     bool Add(const std::string& name, const std::string& data);
+    // A part of `size` bytes with that CRC-32, whose `compressedSize` deflated bytes follow.
+    bool Begin(const std::string& name, std::uint32_t crc, std::uint64_t size,
+               std::uint64_t compressedSize);
+    bool Append(const char* data, std::size_t size);
     bool Finish();
+    bool Fail(const std::string& error);
 
     bool Failed() const { return !error_.empty(); }
     const std::string& Error() const { return error_; }
@@ -32,14 +39,15 @@ private:
         std::uint32_t Offset;
     };
 
-    bool Write(const std::string& bytes);
-    bool Fail(const std::string& error);
+    bool Write(const char* bytes, std::size_t size);
+    bool Write(const std::string& bytes) { return Write(bytes.data(), bytes.size()); }
 
-    std::FILE* file_;
+    ReplacingTextWriter& file_;
     const SheetWriterDeflater& deflater_;
     std::uint16_t dosTime_ = 0;
     std::uint16_t dosDate_ = 0;
     std::uint64_t offset_ = 0;
     std::vector<Entry> entries_;
+    std::uint64_t owed_ = 0; // bytes of the last part Begin() announced and Append() has not had
     std::string error_;
 };

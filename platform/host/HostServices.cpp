@@ -27,6 +27,8 @@ void* ClassData(HostObject instance, const PluginClassDescription* description) 
 }
 
 HostString BuildString(const void* bytes, int64_t byteCount) {
+    if (Host().RefusesServiceString(byteCount))
+        return nullptr;
     return Host().BuildString(bytes, byteCount);
 }
 

@@ -70,6 +70,12 @@ public:
     double Version() const { return version_; }
     // Makes the resolver answer none for a service, as a host without it would.
     void HideService(std::string_view serviceName);
+    // Makes the string-building service answer none for texts longer than maxBytes, as a host
+    // out of memory would; the host's own texts are not limited. Negative lifts the limit.
+    void LimitServiceStrings(int64_t maxBytes) { serviceStringLimit_ = maxBytes; }
+    bool RefusesServiceString(int64_t byteCount) const {
+        return serviceStringLimit_ >= 0 && byteCount > serviceStringLimit_;
+    }
 
     // --- Plug-in libraries
     // Start-up: loads the compression library from the program's folder and binds the program's
@@ -130,6 +136,7 @@ private:
 
     double version_ = DefaultVersion;
     std::vector<std::string> hiddenServices_;
+    int64_t serviceStringLimit_ = -1;
     std::vector<std::string> serviceLog_;
     int32_t pluginRevision_ = 0;
     std::vector<std::unique_ptr<HostClassRecord>> classes_;

@@ -5,6 +5,7 @@
 #include "platform/list/ListRowModel.h"
 #include "platform/windows/Style.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <glibmm/main.h>
@@ -13,10 +14,13 @@
 namespace {
 
 // Readies a column's renderer for the row the view is about to draw.
-void CellData(GtkTreeViewColumn*, GtkCellRenderer*, GtkTreeModel*, GtkTreeIter* iter,
+void CellData(GtkTreeViewColumn*, GtkCellRenderer*, GtkTreeModel* model, GtkTreeIter* iter,
               gpointer renderer) {
-    static_cast<ListCellRenderer*>(renderer)->Prepare(ListRowModel::IndexOf(iter));
+    static_cast<ListCellRenderer*>(renderer)->Prepare(ListRowModel::RowOf(model, iter));
 }
+
+// Fewer rows than this that come or go in a refill are always told to the view one by one.
+constexpr int WholeSwapRows = 1000;
 
 std::string Trimmed(const std::string& text) {
     auto first = text.find_first_not_of(" \t");
@@ -41,8 +45,6 @@ ListBox::ListBox() {
         view_.get_selection()->signal_changed().connect([this] { selectionChanged_.emit(); });
     view_.signal_row_activated().connect(
         [this](const Gtk::TreeModel::Path&, Gtk::TreeViewColumn*) { doublePressed_.emit(); });
-    // The name a window gives the list is what assistive technologies read for its table.
-    property_name().signal_changed().connect([this] { view_.SetAccessibleName(get_name()); });
     view_.AccessibleMade = [this] {
         for (int column = 0; column < ColumnCount(); ++column)
             if (Gtk::Button* button = view_.get_column(column)->get_button())
@@ -50,11 +52,10 @@ ListBox::ListBox() {
     };
     model_ = ListRowModel::Create(&rows_);
     gtk_tree_view_set_model(view_.gobj(), model_);
-    attached_ = true;
 }
 
 ListBox::~ListBox() {
-    attachSoon_.disconnect();
+    syncSoon_.disconnect();
     selectionWatch_.disconnect();
     gtk_tree_view_set_model(view_.gobj(), nullptr);
     ListRowModel::Forget(model_);
@@ -150,53 +151,51 @@ void ListBox::SetFontSize(double points) {
 }
 
 void ListBox::RemoveAllRows() {
-    bool hadSelection = SelectedIndex() >= 0;
-    // The view lets go of the rows while they are refilled, so that adding them costs no view
-    // work; it takes them up again before it next draws.
-    if (attached_) {
+    const bool hadSelection = SelectedIndex() >= 0;
+    if (hadSelection) {
         selectionWatch_.block();
-        gtk_tree_view_set_model(view_.gobj(), nullptr);
+        view_.get_selection()->unselect_all();
         selectionWatch_.unblock();
-        attached_ = false;
     }
-    rows_.Clear();
-    ListRowModel::Forget(model_);
-    g_object_unref(model_);
-    model_ = ListRowModel::Create(&rows_);
-    ScheduleAttach();
+    // The new rows are gathered beside the shown ones; the view is told only what differs, just
+    // before it next draws, so that a refill after one added, changed or removed row costs the
+    // view (and an accessibility bridge watching it) that one row.
+    refill_.SetColumns(ColumnCount());
+    refilling_ = true;
+    ScheduleSync();
     if (hadSelection)
         selectionChanged_.emit();
 }
 
 void ListBox::AddRow(std::initializer_list<std::string_view> cells) {
-    rows_.Add(cells);
+    Rows().Add(cells);
     RowAdded();
 }
 
 void ListBox::AddRow(const std::vector<std::string>& cells) {
-    rows_.Add(cells);
+    Rows().Add(cells);
     RowAdded();
 }
 
 void ListBox::RowAdded() {
-    if (attached_)
+    if (!refilling_)
         ListRowModel::RowAppended(model_, LastAddedIndex());
 }
 
 std::string ListBox::CellText(int row, int column) const {
-    return std::string(rows_.Cell(row, column));
+    return std::string(Rows().Cell(row, column));
 }
 
 void ListBox::SetRowTag(int row, std::shared_ptr<void> tag) {
-    rows_.SetTag(row, std::move(tag));
+    Rows().SetTag(row, std::move(tag));
 }
 
 const std::shared_ptr<void>& ListBox::RowTag(int row) const {
-    return rows_.Tag(row);
+    return Rows().Tag(row);
 }
 
 int ListBox::SelectedIndex() const {
-    if (!attached_)
+    if (refilling_)
         return -1;
     GtkTreeIter iter;
     GtkTreeModel* model = nullptr;
@@ -218,10 +217,11 @@ void ListBox::SetSelectedIndex(int row) {
     selection->select(path);
 }
 
-void ListBox::ScheduleAttach() {
-    if (attachSoon_.connected())
+void ListBox::ScheduleSync() {
+    if (syncSoon_.connected())
         return;
-    attachSoon_ = Glib::signal_idle().connect(
+    // Ahead of the redraw, which runs at a lower priority.
+    syncSoon_ = Glib::signal_idle().connect(
         [this] {
             SyncView();
             return false;
@@ -230,12 +230,38 @@ void ListBox::ScheduleAttach() {
 }
 
 void ListBox::SyncView() {
-    attachSoon_.disconnect();
-    if (attached_)
+    syncSoon_.disconnect();
+    if (!refilling_)
         return;
-    // Taking the rows up again is no change of selection.
+    refilling_ = false;
+    const int oldCount = rows_.Count();
+    const int newCount = refill_.Count();
+    // When more rows come or go than stay (the first fill, a restore of another file), the view
+    // takes the new rows up faster in one go than row by row; an accessibility bridge then hears
+    // of one model change instead of a row event per row.
+    const int comeOrGo = std::abs(newCount - oldCount);
+    if (comeOrGo > WholeSwapRows && comeOrGo > std::min(oldCount, newCount)) {
+        selectionWatch_.block();
+        gtk_tree_view_set_model(view_.gobj(), nullptr);
+        std::swap(rows_, refill_);
+        refill_ = ListRows();
+        gtk_tree_view_set_model(view_.gobj(), model_);
+        selectionWatch_.unblock();
+        return;
+    }
+    int same = 0;
+    while (same < oldCount && same < newCount && rows_.SameTexts(same, refill_, same))
+        ++same;
+    int sameAtEnd = 0;
+    while (sameAtEnd < oldCount - same && sameAtEnd < newCount - same &&
+           rows_.SameTexts(oldCount - 1 - sameAtEnd, refill_, newCount - 1 - sameAtEnd))
+        ++sameAtEnd;
+    std::swap(rows_, refill_);
+    refill_ = ListRows();
+    // A change of rows is no change of selection: none was left by the refill.
     selectionWatch_.block();
-    gtk_tree_view_set_model(view_.gobj(), model_);
+    ListRowModel::RowsReplaced(model_, oldCount, same, sameAtEnd);
+    // A row picked while the refill waited for the view was one of the old rows.
+    view_.get_selection()->unselect_all();
     selectionWatch_.unblock();
-    attached_ = true;
 }

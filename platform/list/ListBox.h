@@ -16,8 +16,9 @@ class ListHeaderCell;
 // A multi-column list of text rows, each row carrying a tag: the object it stands for. It has
 // a header of headings, single selection that may be empty, and paint events for header cells
 // and cell backgrounds that run before the list draws its own text (a handler answering true
-// draws the text itself). Refilling removes all rows and adds them again; that stays fast for
-// lists of a hundred thousand rows.
+// draws the text itself). Refilling removes all rows and adds them again; the view then takes up
+// only the rows that differ, so that a refill stays fast for lists of a million rows, also while
+// assistive technologies watch the list.
 class ListBox : public Gtk::ScrolledWindow {
 public:
     ListBox();
@@ -44,8 +45,8 @@ public:
     void RemoveAllRows();
     void AddRow(std::initializer_list<std::string_view> cells);
     void AddRow(const std::vector<std::string>& cells);
-    int LastAddedIndex() const { return rows_.Count() - 1; }
-    int RowCount() const { return rows_.Count(); }
+    int LastAddedIndex() const { return Rows().Count() - 1; }
+    int RowCount() const { return Rows().Count(); }
     std::string CellText(int row, int column) const;
     void SetRowTag(int row, std::shared_ptr<void> tag);
     const std::shared_ptr<void>& RowTag(int row) const;
@@ -66,8 +67,7 @@ public:
 
     Gtk::TreeView& View() { return view_; }
 
-    // Brings the rows added since the last refill before the view now rather than just before
-    // the next redraw.
+    // Brings the rows of a refill before the view now rather than just before the next redraw.
     void SyncView();
 
 private:
@@ -76,16 +76,20 @@ private:
 
     void ApplyColumnWidths();
     void RowAdded();
-    void ScheduleAttach();
+    void ScheduleSync();
+    // The rows that rows are added to and read from: a refill's until the view has them.
+    ListRows& Rows() { return refilling_ ? refill_ : rows_; }
+    const ListRows& Rows() const { return refilling_ ? refill_ : rows_; }
 
     std::vector<std::string> headings_;
     std::string widthsText_;
     std::vector<double> widths_; // -1 for "*"
     double fontPoints_ = 0;
-    ListRows rows_;
+    ListRows rows_;   // the rows the view shows
+    ListRows refill_; // a refill's rows, gathered until the view takes them up
+    bool refilling_ = false;
     GtkTreeModel* model_ = nullptr;
-    bool attached_ = false;
-    sigc::connection attachSoon_;
+    sigc::connection syncSoon_;
     sigc::connection selectionWatch_;
     ListView view_;
     std::vector<ListHeaderCell*> headerCells_;

@@ -7,8 +7,8 @@ ListCellRenderer::ListCellRenderer(ListBox& list, int column) : list_(list), col
 
 void ListCellRenderer::Prepare(int row) {
     row_ = row;
-    if (row >= 0 && row < list_.RowCount())
-        g_object_set(gobj(), "text", list_.rows_.CellCString(row, column_), nullptr);
+    const bool shown = row >= 0 && row < list_.rows_.Count();
+    g_object_set(gobj(), "text", shown ? list_.rows_.CellCString(row, column_) : "", nullptr);
 }
 
 void ListCellRenderer::render_vfunc(const Cairo::RefPtr<Cairo::Context>& cr, Gtk::Widget& widget,

@@ -1,11 +1,19 @@
 #include "platform/list/ListRowModel.h"
 
+#include <algorithm>
+
 namespace {
 
 struct BrevantListRowModel {
     GObject parent;
     const ListRows* rows;
     int stamp;
+    // While the views are told of a change row by row, they see `shown` rows: those before
+    // `split` are the rows' own, those from it on the rows' last ones, and rows between that
+    // are on their way out read as empty. Outside a change `shown` is -1 and every row is the
+    // rows' own.
+    int shown;
+    int split;
 };
 
 struct BrevantListRowModelClass {
@@ -24,7 +32,20 @@ BrevantListRowModel* Self(GtkTreeModel* model) {
 
 int Count(GtkTreeModel* model) {
     BrevantListRowModel* self = Self(model);
-    return self->rows ? self->rows->Count() : 0;
+    if (!self->rows)
+        return 0;
+    return self->shown >= 0 ? self->shown : self->rows->Count();
+}
+
+// The row of the rows that the views' row `index` stands for, or -1.
+int RowAt(GtkTreeModel* model, int index) {
+    BrevantListRowModel* self = Self(model);
+    if (!self->rows || index < 0 || index >= Count(model))
+        return -1;
+    if (self->shown < 0 || index < self->split)
+        return index;
+    const int row = index - self->shown + self->rows->Count();
+    return row >= self->split ? row : -1;
 }
 
 bool SetIter(GtkTreeModel* model, GtkTreeIter* iter, int index) {
@@ -39,8 +60,9 @@ bool SetIter(GtkTreeModel* model, GtkTreeIter* iter, int index) {
     return true;
 }
 
+// Iterators are row positions, so they do not persist across a change that inserts or deletes.
 GtkTreeModelFlags GetFlags(GtkTreeModel*) {
-    return static_cast<GtkTreeModelFlags>(GTK_TREE_MODEL_LIST_ONLY | GTK_TREE_MODEL_ITERS_PERSIST);
+    return GTK_TREE_MODEL_LIST_ONLY;
 }
 
 gint GetNColumns(GtkTreeModel* model) {
@@ -63,10 +85,10 @@ GtkTreePath* GetPath(GtkTreeModel*, GtkTreeIter* iter) {
 
 void GetValue(GtkTreeModel* model, GtkTreeIter* iter, gint column, GValue* value) {
     g_value_init(value, G_TYPE_STRING);
-    int index = GPOINTER_TO_INT(iter->user_data);
+    const int row = RowAt(model, GPOINTER_TO_INT(iter->user_data));
     const ListRows* rows = Self(model)->rows;
-    if (index < Count(model) && column >= 0 && column < rows->Columns())
-        g_value_set_string(value, rows->CellCString(index, column));
+    if (row >= 0 && column >= 0 && column < rows->Columns())
+        g_value_set_string(value, rows->CellCString(row, column));
 }
 
 gboolean IterNext(GtkTreeModel* model, GtkTreeIter* iter) {
@@ -127,6 +149,8 @@ void brevant_list_row_model_class_init(BrevantListRowModelClass*) {}
 void brevant_list_row_model_init(BrevantListRowModel* self) {
     self->rows = nullptr;
     self->stamp = g_random_int() | 1;
+    self->shown = -1;
+    self->split = 0;
 }
 
 } // namespace
@@ -152,6 +176,47 @@ void RowAppended(GtkTreeModel* model, int index) {
     GtkTreePath* path = gtk_tree_path_new_from_indices(index, -1);
     gtk_tree_model_row_inserted(model, path, &iter);
     gtk_tree_path_free(path);
+}
+
+void RowsReplaced(GtkTreeModel* model, int oldCount, int same, int sameAtEnd) {
+    BrevantListRowModel* self = Self(model);
+    if (!self->rows)
+        return;
+    const int newCount = self->rows->Count();
+    const int oldMiddle = oldCount - same - sameAtEnd;
+    const int newMiddle = newCount - same - sameAtEnd;
+    const int changed = std::min(oldMiddle, newMiddle);
+    ++self->stamp;
+    self->shown = oldCount;
+    self->split = same + changed;
+
+    GtkTreeIter iter;
+    for (int index = same; index < same + changed; ++index) {
+        SetIter(model, &iter, index);
+        GtkTreePath* path = gtk_tree_path_new_from_indices(index, -1);
+        gtk_tree_model_row_changed(model, path, &iter);
+        gtk_tree_path_free(path);
+    }
+    for (int added = oldMiddle; added < newMiddle; ++added) {
+        const int index = self->split;
+        ++self->shown;
+        ++self->split;
+        SetIter(model, &iter, index);
+        GtkTreePath* path = gtk_tree_path_new_from_indices(index, -1);
+        gtk_tree_model_row_inserted(model, path, &iter);
+        gtk_tree_path_free(path);
+    }
+    for (int removed = newMiddle; removed < oldMiddle; ++removed) {
+        --self->shown;
+        GtkTreePath* path = gtk_tree_path_new_from_indices(self->split, -1);
+        gtk_tree_model_row_deleted(model, path);
+        gtk_tree_path_free(path);
+    }
+    self->shown = -1;
+}
+
+int RowOf(GtkTreeModel* model, const GtkTreeIter* iter) {
+    return RowAt(model, GPOINTER_TO_INT(iter->user_data));
 }
 
 int IndexOf(const GtkTreeIter* iter) {

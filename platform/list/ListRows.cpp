@@ -1,5 +1,7 @@
 #include "platform/list/ListRows.h"
 
+#include "platform/system/Text.h"
+
 #include <stdexcept>
 
 void ListRows::SetColumns(int columns) {
@@ -17,7 +19,13 @@ template <class Iterator> void ListRows::AddRange(Iterator first, Iterator last)
     for (int column = 0; column < columns_; ++column) {
         starts_.push_back(text_.size());
         if (first != last) {
-            text_.append(first->data(), first->size());
+            // A cell the view cannot show as it is (not UTF-8, or a NUL that would end it early)
+            // is kept mended; the row's tag still holds the text as it was.
+            const std::string_view cell(*first);
+            if (IsShowableText(cell))
+                text_.append(cell.data(), cell.size());
+            else
+                text_.append(ShowableText(cell));
             ++first;
         }
         text_.push_back('\0');
@@ -47,4 +55,17 @@ std::string_view ListRows::Cell(int row, int column) const {
 
 const char* ListRows::CellCString(int row, int column) const {
     return text_.c_str() + starts_[Index(row, column)];
+}
+
+std::string_view ListRows::RowText(int row) const {
+    const std::size_t first = Index(row, 0);
+    const std::size_t end =
+        first + columns_ < starts_.size() ? starts_[first + columns_] : text_.size();
+    return std::string_view(text_).substr(starts_[first], end - starts_[first]);
+}
+
+bool ListRows::SameTexts(int row, const ListRows& other, int otherRow) const {
+    if (columns_ != other.columns_)
+        return false;
+    return columns_ == 0 || RowText(row) == other.RowText(otherRow);
 }

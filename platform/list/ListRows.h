@@ -17,11 +17,14 @@ public:
     int Count() const { return static_cast<int>(tags_.size()); }
 
     void Clear();
-    // Appends a row; missing cells are empty and cells beyond the columns are dropped.
+    // Appends a row; missing cells are empty and cells beyond the columns are dropped. A cell is
+    // kept as the view can show it (ShowableText).
     void Add(std::initializer_list<std::string_view> cells);
     void Add(const std::vector<std::string>& cells);
 
     std::string_view Cell(int row, int column) const;
+    // Whether the row has the same cell texts as the other rows' row otherRow.
+    bool SameTexts(int row, const ListRows& other, int otherRow) const;
     // The same text, ending in a NUL character.
     const char* CellCString(int row, int column) const;
 
@@ -31,6 +34,8 @@ public:
 private:
     template <class Iterator> void AddRange(Iterator first, Iterator last);
     std::size_t Index(int row, int column) const;
+    // All cells of the row, each followed by its NUL character.
+    std::string_view RowText(int row) const;
 
     int columns_ = 0;
     std::string text_;                // every cell, each followed by a NUL character

@@ -3,18 +3,10 @@
 #include <atkmm/object.h>
 #include <glibmm/main.h>
 
-void ListView::SetAccessibleName(const std::string& name) {
-    accessibleName_ = name;
-    if (accessibleMade_)
-        get_accessible()->set_name(name);
-}
-
 Glib::RefPtr<Atk::Object> ListView::get_accessible_vfunc() {
     auto accessible = Gtk::TreeView::get_accessible_vfunc();
     if (!accessibleMade_ && accessible) {
         accessibleMade_ = true;
-        if (!accessibleName_.empty())
-            accessible->set_name(accessibleName_);
         // Not at once: the parts' accessible objects may be in the making right now.
         if (AccessibleMade)
             Glib::signal_idle().connect_once([this] { AccessibleMade(); });

@@ -2,15 +2,12 @@
 
 #include <functional>
 #include <gtkmm/treeview.h>
-#include <string>
 
 // The tree view inside a ListBox. Its accessible object is made only when an assistive
-// technology (or anyone) asks for it, and takes the list's name then: made early, it would
-// announce every cell of every refill to nobody, which costs more than the refill itself.
+// technology (or anyone) asks for it: made early, it would announce the rows of every large
+// refill to nobody.
 class ListView : public Gtk::TreeView {
 public:
-    void SetAccessibleName(const std::string& name);
-
     // Runs soon after the accessible object has been made, to name its parts.
     std::function<void()> AccessibleMade;
 
@@ -18,6 +15,5 @@ protected:
     Glib::RefPtr<Atk::Object> get_accessible_vfunc() override;
 
 private:
-    std::string accessibleName_;
     bool accessibleMade_ = false;
 };

@@ -60,8 +60,8 @@ bool FileLocation::IsFolder() const {
     return ::stat(path_.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-void FileLocation::CreateAsFolder() const {
-    if (::mkdir(path_.c_str(), 0777) == 0)
+void FileLocation::CreateAsFolder(unsigned mode) const {
+    if (::mkdir(path_.c_str(), static_cast<mode_t>(mode)) == 0)
         return;
     if (errno == EEXIST && IsFolder())
         return;

@@ -24,7 +24,8 @@ public:
     bool IsFolder() const;
 
     // Makes this folder. A folder that is already there counts as made.
-    void CreateAsFolder() const;
+    // The new folder gets `mode` less the user's umask.
+    void CreateAsFolder(unsigned mode = 0777) const;
     // Deletes the file, or the folder when it is empty.
     void Remove() const;
     // Copies this file's bytes to a new file at `destination`, which must not exist yet (so a copy

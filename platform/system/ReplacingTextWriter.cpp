@@ -17,15 +17,25 @@ std::string Quoted(const std::string& path) {
     return "\u201C" + path + "\u201D";
 }
 
-// A link the user picked stays a link: the file it names is the one replaced.
+// A link the user picked stays a link: the file it names is the one replaced, or made when the
+// link names no file yet, as writing through the link would make it.
 std::string ResolvedPath(const std::string& path) {
-    struct stat status;
-    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
-        return path;
-    char resolved[PATH_MAX];
-    if (!::realpath(path.c_str(), resolved))
-        return path;
-    return resolved;
+    std::string at = path;
+    // As many links in a row as the system itself follows.
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat status;
+        if (::lstat(at.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return at;
+        char resolved[PATH_MAX];
+        if (::realpath(at.c_str(), resolved))
+            return resolved;
+        const ssize_t length = ::readlink(at.c_str(), resolved, sizeof resolved - 1);
+        if (length <= 0)
+            return at;
+        const std::string target(resolved, static_cast<std::size_t>(length));
+        at = target.front() == '/' ? target : FileLocation(at).Parent().Child(target).NativePath();
+    }
+    return at;
 }
 
 } // namespace
@@ -68,11 +78,15 @@ ReplacingTextWriter::~ReplacingTextWriter() {
 }
 
 void ReplacingTextWriter::Write(const std::string& text) {
+    Write(text.data(), text.size());
+}
+
+void ReplacingTextWriter::Write(const char* bytes, std::size_t size) {
     if (!file_) {
         errno = EBADF;
         throw IoError::FromErrno("cannot write " + Quoted(target_));
     }
-    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file_.get()) != text.size())
+    if (size != 0 && std::fwrite(bytes, 1, size, file_.get()) != size)
         throw IoError::FromErrno("cannot write " + Quoted(target_));
 }
 

@@ -9,7 +9,7 @@ bool IsBlank(char c) {
 }
 
 // The length of the valid UTF-8 sequence at `at`, or 0 when the bytes there are not one.
-std::size_t Utf8SequenceLength(const std::string& text, std::size_t at) {
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(at);
     if (lead < 0x80)
@@ -122,6 +122,47 @@ std::string ValidUtf8Text(const std::string& text) {
             result.append(text, at, length);
             at += length;
         }
+    }
+    return result;
+}
+
+bool IsShowableText(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = text[at] == '\0' ? 0 : Utf8SequenceLength(text, at);
+        if (length == 0)
+            return false;
+        at += length;
+    }
+    return true;
+}
+
+std::string ShowableText(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = Utf8SequenceLength(text, at);
+        if (text[at] == '\0') {
+            result += "\u2400";
+            ++at;
+        } else if (length == 0) {
+            result += "\uFFFD";
+            ++at;
+        } else {
+            result.append(text, at, length);
+            at += length;
+        }
+    }
+    return result;
+}
+
+std::string OneLineText(std::string_view text, bool tabsToo) {
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '\r' && at + 1 < text.size() && text[at + 1] == '\n')
+            continue; // the space comes with the "\n"
+        result += c == '\n' || c == '\r' || (tabsToo && c == '\t') ? ' ' : c;
     }
     return result;
 }

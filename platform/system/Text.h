@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Small text and number helpers shared by the whole program. All texts are UTF-8.
@@ -42,3 +43,14 @@ std::size_t CharacterAt(const std::string& text, std::size_t at, bool& allowed);
 // AllowedInMarkup refuses replaced by U+FFFD, so one damaged note can neither stop a report nor
 // put into a file what its readers reject. A text that needs no mending comes back as it is.
 std::string MendedText(const std::string& text);
+
+// The text as a control can show it: bytes that are not UTF-8 as U+FFFD and each NUL character as
+// U+2400 (the symbol for null), since controls refuse the one and end the text at the other.
+std::string ShowableText(std::string_view text);
+
+// Whether ShowableText would give the text back unchanged; costs one scan and no allocation.
+bool IsShowableText(std::string_view text);
+
+// The text on one line: each line break ("\r\n", "\n" or "\r") becomes one space, and with
+// `tabsToo` each tab as well.
+std::string OneLineText(std::string_view text, bool tabsToo);

@@ -38,6 +38,10 @@ bool TextReader::AtEnd() {
 }
 
 std::string TextReader::ReadLine() {
+    return ValidUtf8Text(ReadLineBytes());
+}
+
+std::string TextReader::ReadLineBytes() {
     std::string line;
     if (!file_)
         return line;
@@ -54,7 +58,7 @@ std::string TextReader::ReadLine() {
     if (atStart_ && line.compare(0, 3, "\xEF\xBB\xBF") == 0)
         line.erase(0, 3);
     atStart_ = false;
-    return ValidUtf8Text(line);
+    return line;
 }
 
 void TextReader::Close() {

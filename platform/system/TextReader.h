@@ -20,6 +20,9 @@ public:
     bool AtEnd();
     // The next line without its line end; the empty text at the end of the file.
     std::string ReadLine();
+    // The same line as the file holds it, bytes that are not UTF-8 included, for text that must
+    // be written back unchanged.
+    std::string ReadLineBytes();
     // Releases the file; reading afterwards is at the end. Closing twice does nothing.
     void Close();
 

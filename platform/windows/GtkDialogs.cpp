@@ -1,6 +1,8 @@
 #include "platform/windows/GtkDialogs.h"
 
+#include "platform/windows/EventLoop.h"
 #include "platform/windows/Platform.h"
+#include "platform/windows/SessionEnd.h"
 
 #include <cstdio>
 #include <gtkmm/filechooserdialog.h>
@@ -8,6 +10,39 @@
 #include <gtkmm/window.h>
 
 namespace {
+
+// Shows the dialog modally until it is answered, in a loop of the program's own, so that an
+// application that quits meanwhile (the session ending) ends it too; that answers no response.
+int RunModal(Gtk::Dialog& dialog) {
+    int response = Gtk::RESPONSE_NONE;
+    auto loop = Glib::MainLoop::create();
+    auto answered = dialog.signal_response().connect([&response, loop](int id) {
+        response = id;
+        loop->quit();
+    });
+    // Hidden by someone else, it can no longer be answered.
+    auto hidden = dialog.signal_unmap().connect([loop] { loop->quit(); });
+    dialog.set_modal(true);
+    dialog.show();
+    EventLoop::Run(loop);
+    answered.disconnect();
+    hidden.disconnect();
+    dialog.hide();
+    return response;
+}
+
+// A file-name pattern that GTK's filter matches in any letter case: "*.pdf" gives
+// "*.[pP][dD][fF]".
+std::string AnyLetterCase(const std::string& pattern) {
+    std::string result;
+    for (char c : pattern) {
+        if (g_ascii_isalpha(c))
+            result += std::string("[") + g_ascii_tolower(c) + g_ascii_toupper(c) + "]";
+        else
+            result += c;
+    }
+    return result;
+}
 
 // GTK's file chooser, filtered by the type's extensions in any letter case.
 std::optional<FileLocation> ChooseFile(Gtk::FileChooserAction action,
@@ -30,9 +65,11 @@ std::optional<FileLocation> ChooseFile(Gtk::FileChooserAction action,
     for (const std::string& pattern : type.Patterns())
         patterns += (patterns.empty() ? "" : ", ") + pattern;
     filter->set_name(type.DisplayName + " (" + patterns + ")");
-    filter->add_custom(Gtk::FILE_FILTER_DISPLAY_NAME, [type](const Gtk::FileFilter::Info& info) {
-        return type.Matches(info.display_name);
-    });
+    // GTK's own pattern rule reads only the file's display name. A custom rule is no option:
+    // gtkmm hands it every field of GTK's record, and the location field's completion leaves the
+    // fields it was not asked for unset, so reading them crashed on a typed path.
+    for (const std::string& pattern : type.Patterns())
+        filter->add_pattern(AnyLetterCase(pattern));
     dialog.add_filter(filter);
 
     dialog.set_current_folder(initialFolder.NativePath());
@@ -43,7 +80,7 @@ std::optional<FileLocation> ChooseFile(Gtk::FileChooserAction action,
         dialog.select_filename(initialFolder.Child(suggestedName).NativePath());
     }
 
-    if (dialog.run() != Gtk::RESPONSE_ACCEPT)
+    if (RunModal(dialog) != Gtk::RESPONSE_ACCEPT)
         return std::nullopt;
     const std::string path = dialog.get_filename();
     if (path.empty())
@@ -82,7 +119,7 @@ Gtk::Window* GtkDialogs::FrontWindow() {
 }
 
 void GtkDialogs::ShowMessage(const std::string& text) {
-    if (!PlatformReady()) {
+    if (!PlatformReady() || SessionEnd::DisplayLost()) {
         // Without a display the text still reaches the user's terminal.
         std::fprintf(stderr, "%s\n", text.c_str());
         return;
@@ -91,5 +128,5 @@ void GtkDialogs::ShowMessage(const std::string& text) {
     if (Gtk::Window* owner = FrontWindow())
         dialog.set_transient_for(*owner);
     dialog.set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
-    dialog.run();
+    RunModal(dialog);
 }

@@ -6,10 +6,8 @@ SegmentedControl::SegmentedControl(const Glib::ustring& name)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL) {
     set_name(name);
     get_style_context()->add_class("linked");
-    if (auto accessible = get_accessible()) {
-        accessible->set_name(name);
+    if (auto accessible = get_accessible())
         accessible->set_role(Atk::ROLE_PANEL);
-    }
 }
 
 void SegmentedControl::AddSegment(const Glib::ustring& caption, int width, bool selected) {

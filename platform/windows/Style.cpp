@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cstdio>
 #include <gtkmm/cssprovider.h>
+#include <gtkmm/label.h>
 #include <gtkmm/stylecontext.h>
 #include <gtkmm/widget.h>
 
@@ -67,6 +68,20 @@ void SetAccessibleName(Gtk::Widget& widget, const std::string& name) {
 std::string AccessibleName(Gtk::Widget& widget) {
     auto accessible = widget.get_accessible();
     return accessible ? std::string(accessible->get_name()) : std::string();
+}
+
+void LabelControl(Gtk::Label& label, Gtk::Widget& control) {
+    // GTK relates a label and its mnemonic widget for assistive technologies; the label has no
+    // mnemonic key, so nothing else changes. A box it leaves unrelated, so that relation is
+    // made here.
+    label.set_mnemonic_widget(control);
+    auto accessible = control.get_accessible();
+    auto labelAccessible = label.get_accessible();
+    if (accessible && labelAccessible)
+        accessible->add_relationship(Atk::RELATION_LABELLED_BY, labelAccessible);
+    SetAccessibleName(control, label.get_text());
+    label.property_label().signal_changed().connect(sigc::track_obj(
+        [&label, &control] { SetAccessibleName(control, label.get_text()); }, control));
 }
 
 } // namespace Style

@@ -5,8 +5,9 @@
 #include <string>
 
 namespace Gtk {
+class Label;
 class Widget;
-}
+} // namespace Gtk
 
 // Per-widget looks from window designs. Each call styles that one widget only, never its
 // neighbours, and a later call for the same aspect replaces the earlier one.
@@ -22,5 +23,10 @@ void SetPadding(Gtk::Widget& widget, int pixels);
 // The name assistive technologies read for the widget (AT-SPI).
 void SetAccessibleName(Gtk::Widget& widget, const std::string& name);
 std::string AccessibleName(Gtk::Widget& widget);
+
+// The label beside a control names it for assistive technologies: they find the two related
+// (labelled-by, label-for) and read the label's text as the control's name, also after the
+// text has changed.
+void LabelControl(Gtk::Label& label, Gtk::Widget& control);
 
 } // namespace Style

@@ -1,6 +1,5 @@
 #include "platform/windows/TextArea.h"
 
-#include <atkmm/object.h>
 #include <gspell/gspell.h>
 
 TextArea::TextArea(const Glib::ustring& name) {
@@ -10,10 +9,6 @@ TextArea::TextArea(const Glib::ustring& name) {
     view_.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
     view_.set_accepts_tab(false);
     view_.set_name(name);
-    if (auto accessible = view_.get_accessible())
-        accessible->set_name(name);
-    if (auto accessible = get_accessible())
-        accessible->set_name(name);
     view_.get_buffer()->signal_changed().connect([this] { textChanged_.emit(); });
     add(view_);
     view_.show();

@@ -62,12 +62,17 @@ void Window::ApplySettings(const WindowSettings& settings) {
         Style::SetBackgroundColour(*this, *settings.Background);
     content_.SetDesignSize(settings.Width, settings.Height);
 
+    // The size limits bound what a person may drag a resizable window to. A window that may not
+    // be resized keeps the size it is made at: without limits of ours GTK asks the window
+    // manager for a minimum equal to the maximum, which ours would widen again.
     Gdk::Geometry limits{};
     limits.min_width = settings.MinWidth;
     limits.min_height = settings.MinHeight;
     limits.max_width = settings.MaxWidth;
     limits.max_height = settings.MaxHeight;
-    set_geometry_hints(*this, limits, Gdk::HINT_MIN_SIZE | Gdk::HINT_MAX_SIZE);
+    set_geometry_hints(*this, limits,
+                       settings.Resizable ? Gdk::HINT_MIN_SIZE | Gdk::HINT_MAX_SIZE
+                                          : Gdk::WindowHints(0));
     set_resizable(settings.Resizable);
     set_deletable(settings.CloseButton);
     // GTK has no switch for single frame buttons; a dialog-style window shows neither
@@ -106,8 +111,6 @@ void Window::SetMenuBar(::MenuBar* menuBar) {
 void Window::AddControl(Gtk::Widget& control, const std::string& name, DesignRect design,
                         unsigned anchors) {
     control.set_name(name);
-    if (Style::AccessibleName(control).empty())
-        Style::SetAccessibleName(control, name);
     content_.Put(control, design, anchors);
     control.show();
     controls_.emplace_back(name, &control);

@@ -74,7 +74,8 @@ protected:
     // this window's bound actions); null removes it.
     void SetMenuBar(::MenuBar* menuBar);
 
-    // Makes a control, names it (also for assistive technologies) and places it.
+    // Makes a control, names it and places it. The name finds and styles the control; assistive
+    // technologies read its text, its caption or the label beside it instead (LabelControl).
     template <class C, class... Args>
     C& AddControl(const std::string& name, DesignRect design, unsigned anchors, Args&&... args);
     void AddControl(Gtk::Widget& control, const std::string& name, DesignRect design,

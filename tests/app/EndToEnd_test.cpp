@@ -1,8 +1,13 @@
 #include "store/NoteStore.h"
+#include "support/RealInputTest.h"
+#include "support/RunningProgram.h"
+#include "support/ScreenReader.h"
 #include "support/SqlFile.h"
 #include "support/TempFolder.h"
 #include "support/X11Client.h"
+#include "support/XlsxReader.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -73,6 +78,121 @@ TEST(EndToEndTest, ClosingTheMainWindowRewritesNotesAndSettingsAndExitsWithZero)
                   "3|2|Call the plumber|line one\nline two|1|45|01/02/2025|02/03/2025|01/05/2025|",
                   "42|7|Jane's café||3|-5||||"}));
     EXPECT_EQ(ReadFileBytes(folder.Child("DidorazaVodivivo.txt")), "Jane Doe\n");
+}
+
+// The program started as a whole on the test's own display, driven by typed keys as a person
+// drives it: menus through their mnemonics and arrow keys, the real GTK file chooser, the real
+// message box.
+class EndToEndInputTest : public RealInputTest {
+protected:
+    EndToEndInputTest() {
+        folder.Parent().CreateAsFolder();
+        folder.CreateAsFolder();
+        RunSql(folder.Child("Notes.sqlite").NativePath(),
+               std::string(NoteStore::CreateTableSql) +
+                   ";INSERT INTO Note (Priority, Category, Title, Details, Stage, Varozora, "
+                   "EntryDate) VALUES (2, 1, 'Call the plumber', 'before noon', 1, 40, "
+                   "'03/07/2024');");
+    }
+
+    // Waits for a window of the program that is on screen and not among `known`.
+    unsigned long NewWindow(const std::vector<unsigned long>& known) {
+        unsigned long found = 0;
+        WaitUntil(
+            [&] {
+                for (unsigned long window : x11.ShownWindows(program->Pid()))
+                    if (std::find(known.begin(), known.end(), window) == known.end())
+                        found = window;
+                return found != 0;
+            },
+            std::chrono::seconds(20));
+        return found;
+    }
+
+    // Starts the program and answers its main window, focused.
+    unsigned long Start() {
+        program = std::make_unique<RunningProgram>(data.Location());
+        main = NewWindow({});
+        EXPECT_EQ(x11.Title(main), "Brevant Varozora");
+        input->Focus(main);
+        EXPECT_TRUE(reader.Started()) << "no accessibility bus";
+        return main;
+    }
+
+    // Types the path into the file chooser that the last keys opened and confirms it; answers
+    // the texts of the message box that follows, as a screen reader reads them, and dismisses
+    // it with Return.
+    std::vector<std::string> SaveAs(const std::string& path) {
+        unsigned long chooser = NewWindow({main});
+        if (!chooser)
+            return {"(no file chooser)"};
+        EXPECT_EQ(x11.Title(chooser), "Save File");
+        input->Focus(chooser);
+        input->Press("Ctrl+a");
+        input->Type(path, std::chrono::milliseconds(15));
+        input->Press("Return");
+        unsigned long message = NewWindow({main, chooser});
+        if (!message)
+            return {"(no message)"};
+        std::vector<std::string> texts;
+        WaitUntil(
+            [&] {
+                texts = reader.AlertTexts(program->Pid());
+                return !texts.empty();
+            },
+            std::chrono::seconds(10));
+        input->Focus(message);
+        input->Press("Return");
+        EXPECT_TRUE(WaitUntil([&] { return x11.ShownWindows(program->Pid()).size() == 1; }));
+        return texts;
+    }
+
+    // Closes the main window as the frame's close button does; answers the exit code.
+    int Close() {
+        x11.SendDeleteWindow(main);
+        int code = -2;
+        EXPECT_TRUE(program->Ended(30, code)) << "the program did not end";
+        return code;
+    }
+
+    TempFolder data;
+    FileLocation folder = data.Child("Brevant\u2011Software").Child("Brevant Varozora");
+    TempFolder elsewhere;
+    X11Client x11;
+    ScreenReader reader; // before the program, which finds its bus when it starts
+    std::unique_ptr<RunningProgram> program;
+    unsigned long main = 0;
+};
+
+// File › Backup Data, a full path typed over the suggested name, Return.
+TEST_F(EndToEndInputTest, BackupTakesAFullPathTypedIntoTheSaveDialog) {
+    elsewhere.Child("saved").CreateAsFolder();
+    const FileLocation target = elsewhere.Child("saved").Child("Copy of notes.sqlite");
+    // A name that begins like the typed one: the location field offers it while the path is
+    // typed.
+    WriteFileBytes(elsewhere.Child("saved").Child("Copy of notes-2023.sqlite"), "");
+    Start();
+    // Backup Data is the second entry above Quit at the end of the File menu.
+    for (const char* key : {"Alt+f", "End", "Up", "Up", "Return"})
+        input->Press(key);
+    EXPECT_EQ(SaveAs(target.NativePath()), std::vector<std::string>{"Your data has been copied."});
+    EXPECT_EQ(ReadFileBytes(target), ReadFileBytes(folder.Child("Notes.sqlite")));
+    EXPECT_EQ(Close(), 0);
+}
+
+// File › Export Report to Excel › All, the same way.
+TEST_F(EndToEndInputTest, ExportTakesAFullPathTypedIntoTheSaveDialog) {
+    const FileLocation target = elsewhere.Child("Report.xlsx");
+    WriteFileBytes(elsewhere.Child("Report-2023.XLSX"), "");
+    Start();
+    for (const char* key : {"Alt+f", "Home", "Right", "Return"})
+        input->Press(key);
+    EXPECT_EQ(SaveAs(target.NativePath()),
+              std::vector<std::string>{"Export complete  " + target.NativePath()});
+    XlsxContents sheet = ReadXlsx(target.NativePath());
+    EXPECT_EQ(sheet.Error, "");
+    EXPECT_EQ(sheet.Cells["Varozora!C2"].Value, "Call the plumber");
+    EXPECT_EQ(Close(), 0);
 }
 
 } // namespace

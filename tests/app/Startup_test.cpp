@@ -10,6 +10,7 @@
 #include "ui/MainMenuBar.h"
 #include "ui/NotesWindow.h"
 
+#include <gdk/gdkkeysyms.h>
 #include <optional>
 
 namespace {
@@ -125,6 +126,55 @@ TEST_F(StartupTest, AFailedShutDownStepLetsTheOthersRunAndStillQuitsWithZero) {
     EXPECT_EQ(dialogs->Messages[1].rfind("Error saving notes: ", 0), 0u) << dialogs->Messages[1];
     EXPECT_EQ(QuerySql(Folder().Child("Notes.sqlite").NativePath(), "SELECT Title FROM Note"),
               (std::vector<std::string>{"first", "second", "Untitled"}));
+}
+
+TEST_F(StartupTest, StartUpRemovesWhatInterruptedWritesLeftButNothingOfTheUsers) {
+    PrepareNotes();
+    for (const char* name : {".Notes.sqlite.brevant-AbC123", ".Notes.sqlite.brevant-AbC123-journal",
+                             ".DidorazaVodivivo.txt.xY12z9", "Notes.sqlite.backup1",
+                             ".Notes.sqlite.mine", "notes.txt"})
+        WriteFileBytes(Folder().Child(name), "bytes");
+    Start();
+    EXPECT_EQ(FolderEntries(Folder()),
+              (std::vector<std::string>{".Notes.sqlite.mine", "Notes.sqlite",
+                                        "Notes.sqlite.backup1", "notes.txt"}));
+    EXPECT_EQ(Window::Find<NotesWindow>()->NotesList().RowCount(), 2);
+    EXPECT_TRUE(dialogs->Messages.empty());
+}
+
+// A name from another tool: Latin-1, and longer than a one-line field holds.
+const std::string ForeignName = "Jos\xE9 " + std::string(70000, 'a');
+
+TEST_F(StartupTest, ANameTheFieldCannotShowIsShownMendedAndWrittenBackAsItWas) {
+    PrepareNotes();
+    WriteFileBytes(Folder().Child("DidorazaVodivivo.txt"), "  " + ForeignName + "\nmore\n");
+    Start();
+    NotesWindow& window = *Window::Find<NotesWindow>();
+    const std::string shown = window.txtName().get_text();
+    EXPECT_EQ(shown.rfind("Jos\uFFFD aaa", 0), 0u) << shown.substr(0, 20);
+    EXPECT_LT(shown.size(), ForeignName.size() + 2) << "the field holds fewer characters";
+
+    CloseWindow(window);
+    EXPECT_EQ(App::Instance().RunEventLoop(), 0);
+    EXPECT_EQ(ReadFileBytes(Folder().Child("DidorazaVodivivo.txt")), ForeignName + "\n");
+    EXPECT_TRUE(dialogs->Messages.empty());
+}
+
+TEST_F(StartupTest, ANameTheUserChangesIsWrittenAsTheFieldShowsIt) {
+    PrepareNotes();
+    WriteFileBytes(Folder().Child("DidorazaVodivivo.txt"), "Jos\xE9 Ruiz\n");
+    Start();
+    NotesWindow& window = *Window::Find<NotesWindow>();
+    Gtk::Entry& name = window.txtName();
+    name.grab_focus();
+    name.set_position(-1);
+    ASSERT_TRUE(WaitUntil([&] { return name.is_focus(); }));
+    PressKey(window, GDK_KEY_BackSpace);
+    ASSERT_TRUE(WaitUntil([&] { return name.get_text() == "Jos\uFFFD Rui"; }));
+
+    CloseWindow(window);
+    EXPECT_EQ(App::Instance().RunEventLoop(), 0);
+    EXPECT_EQ(ReadFileBytes(Folder().Child("DidorazaVodivivo.txt")), "Jos\uFFFD Rui\n");
 }
 
 TEST_F(StartupTest, ApplicationCarriesVersionAndTheOneMenuBar) {

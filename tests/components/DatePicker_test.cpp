@@ -21,7 +21,8 @@ TEST_F(DatePickerTest, StartsHiddenEvenWhenItsWindowShowsAllAndFollowsItsVisible
     EXPECT_TRUE(picker.get_visible());
     picker.set_visible(false);
     EXPECT_FALSE(picker.get_visible());
-    EXPECT_EQ(picker.get_accessible()->get_name(), "DatePicker1");
+    EXPECT_EQ(picker.get_name(), "DatePicker1");
+    EXPECT_NE(picker.get_accessible()->get_name(), "DatePicker1");
 }
 
 TEST_F(DatePickerTest, GivesTheSelectedDateWithMonthsFromOneAndNoneWithoutADay) {

@@ -102,6 +102,25 @@ TEST_F(FlatButtonTest, NeverTakesFocusAndIsNamedByItsCaption) {
     EXPECT_EQ(button->CornerArc(), 30);
 }
 
+TEST_F(FlatButtonTest, AssistiveTechnologiesPressItByItsClickActionUnlessDisabled) {
+    AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(button->gobj()));
+    ASSERT_TRUE(ATK_IS_ACTION(accessible));
+    AtkAction* action = ATK_ACTION(accessible);
+    EXPECT_EQ(atk_object_get_role(accessible), ATK_ROLE_PUSH_BUTTON);
+    ASSERT_EQ(atk_action_get_n_actions(action), 1);
+    EXPECT_STREQ(atk_action_get_name(action, 0), "click");
+
+    EXPECT_TRUE(atk_action_do_action(action, 0));
+    EXPECT_TRUE(WaitUntil([this] { return presses == 1; }));
+    EXPECT_FALSE(button->has_focus());
+    EXPECT_FALSE(atk_action_do_action(action, 1));
+
+    button->SetEnabled(false);
+    EXPECT_FALSE(atk_action_do_action(action, 0));
+    WaitUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_EQ(presses, 1);
+}
+
 TEST_F(FlatButtonTest, CaptionIsBlackAndGreyWhenDisabled) {
     auto darkest = [this] {
         Colour dark{255, 255, 255};

@@ -7,20 +7,6 @@
 
 namespace {
 
-std::string RawDeflate(const std::string& text) {
-    z_stream zs{};
-    deflateInit2(&zs, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&zs, text.size()) + 16, '\0');
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    zs.avail_in = uInt(text.size());
-    zs.next_out = reinterpret_cast<Bytef*>(out.data());
-    zs.avail_out = uInt(out.size());
-    deflate(&zs, Z_FINISH);
-    out.resize(zs.total_out);
-    deflateEnd(&zs);
-    return out;
-}
-
 std::string RawInflate(const std::string& data) {
     z_stream zs{};
     inflateInit2(&zs, -MAX_WBITS);
@@ -38,28 +24,6 @@ std::string RawInflate(const std::string& data) {
     inflateEnd(&zs);
     EXPECT_EQ(rc, Z_STREAM_END);
     return out;
-}
-
-std::string Le32(uint32_t x) {
-    return std::string{char(x), char(x >> 8), char(x >> 16), char(x >> 24)};
-}
-
-uint32_t Crc(const std::string& s) {
-    return uint32_t(crc32(0, reinterpret_cast<const Bytef*>(s.data()), uInt(s.size())));
-}
-
-// A gzip member with the given flags; each optional field is filled when its flag is set.
-std::string Member(const std::string& text, int flags) {
-    std::string m = {'\x1f', '\x8b', '\x08', char(flags), 0, 0, 0, 0, 0, 3};
-    if (flags & 0x04)
-        m += std::string("\x05\x00", 2) + "extra";
-    if (flags & 0x08)
-        m += std::string("name.txt") + '\0';
-    if (flags & 0x10)
-        m += std::string("a comment") + '\0';
-    if (flags & 0x02)
-        m += std::string("\xab\xcd", 2);
-    return m + RawDeflate(text) + Le32(Crc(text)) + Le32(uint32_t(text.size()));
 }
 
 } // namespace
@@ -88,7 +52,7 @@ TEST_F(GzFileTest, WritesHeaderRawDeflateAndTrailer) {
     const std::string gz = Compress("abc");
     ASSERT_GT(gz.size(), 18u);
     EXPECT_EQ(gz.substr(0, 10), std::string("\x1f\x8b\x08\0\0\0\0\0\0\x03", 10));
-    EXPECT_EQ(gz.substr(gz.size() - 8), Le32(Crc("abc")) + Le32(3));
+    EXPECT_EQ(gz.substr(gz.size() - 8), Le32(Crc32("abc")) + Le32(3));
     const std::string deflate = gz.substr(10, gz.size() - 18);
     EXPECT_EQ(RawInflate(deflate), "abc");
     // Every close ends the data with a full-flush point before the final block.
@@ -183,7 +147,7 @@ class GzHeaderTest : public GzFileTest, public ::testing::WithParamInterface<Hea
 
 TEST_P(GzHeaderTest, SkipsOptionalFieldsAndRefusesReservedFlags) {
     const std::string text = "header fields are skipped";
-    HeldObject zr = ReaderOver(Member(text, GetParam().flags), 5);
+    HeldObject zr = ReaderOver(GzipMember(text, GetParam().flags), 5);
     EXPECT_EQ(LastError(zr.Get()), GetParam().error);
     EXPECT_EQ(ReadAll(zr.Get()), GetParam().error == 0 ? text : "");
 }
@@ -311,7 +275,7 @@ TEST_F(GzFileTest, WriterSeeksForwardWithZerosButNeverBack) {
     EXPECT_TRUE(ReadAll(zr.Get(), 65536) == "ab" + std::string(40001, '\0') + "cd");
 }
 
-TEST_F(GzFileTest, ReaderSeeksBackOnAFileButNotOnAnObject) {
+TEST_F(GzFileTest, ReaderOnAFileSeeksBothWays) {
     const std::string text = MixedText(100000, 9);
     const std::string path = TempPath("seek.gz");
     ASSERT_EQ(WriteGz(path, text), 0);
@@ -333,9 +297,28 @@ TEST_F(GzFileTest, ReaderSeeksBackOnAFileButNotOnAnObject) {
     EXPECT_EQ(HostCall<HeldText>(zr.Get(), decl::Read, 5).Str(), text.substr(70000, 5));
     HostCall(zr.Get(), decl::Seek, 200000, false); // past the end
     EXPECT_EQ(LastError(zr.Get()), -1);
+}
 
-    HeldObject onObject = ReaderOver(Compress(text));
-    EXPECT_EQ(HostCall<HeldText>(onObject.Get(), decl::Read, 50).Str(), text.substr(0, 50));
-    HostCall(onObject.Get(), decl::Seek, 20, false);
-    EXPECT_EQ(LastError(onObject.Get()), -1);
+TEST_F(GzFileTest, AReaderObjectSeeksForwardByReadingAndARefusedSeekKeepsItsData) {
+    const std::string text = MixedText(100000, 9);
+    // Compressed and plain data alike: a reader object cannot be repositioned, so forward seeks
+    // read their way there (past the read-ahead too), and backward ones leave the stream as it
+    // was.
+    for (const std::string& source : {Compress(text), text}) {
+        HeldObject zr = ReaderOver(source);
+        EXPECT_EQ(HostCall<HeldText>(zr.Get(), decl::Read, 50).Str(), text.substr(0, 50));
+        HostCall(zr.Get(), decl::Seek, 20, false);
+        EXPECT_EQ(LastError(zr.Get()), -1);
+        EXPECT_EQ(HostGet<int64_t>(zr.Get(), "Position"), 50);
+        EXPECT_EQ(HostCall<HeldText>(zr.Get(), decl::Read, 10).Str(), text.substr(50, 10));
+        EXPECT_EQ(LastError(zr.Get()), 0);
+        HostCall(zr.Get(), decl::Seek, 40000, false);
+        EXPECT_EQ(LastError(zr.Get()), 40000);
+        EXPECT_EQ(HostCall<HeldText>(zr.Get(), decl::Read, 10).Str(), text.substr(40000, 10));
+        HostCall(zr.Get(), decl::Seek, 20000, true);
+        EXPECT_EQ(LastError(zr.Get()), 60010);
+        EXPECT_TRUE(ReadAll(zr.Get(), 7000) == text.substr(60010));
+        EXPECT_EQ(LastError(zr.Get()), 0);
+        EXPECT_TRUE(HostCall<bool>(zr.Get(), decl::EOF_));
+    }
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 #include <sys/wait.h>
+#include <zlib.h>
 
 void TessalyTest::SetUp() {
     char pattern[] = "/tmp/tessaly-test-XXXXXX";
@@ -56,6 +57,41 @@ HeldObject TessalyTest::ReaderOver(const std::string& source, size_t piece) {
         return out;
     });
     return HostNew("ZStreamReader", decl::ReaderFromObject, in);
+}
+
+std::string TessalyTest::RawDeflate(const std::string& text) {
+    z_stream zs{};
+    deflateInit2(&zs, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&zs, text.size()) + 16, '\0');
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    zs.avail_in = uInt(text.size());
+    zs.next_out = reinterpret_cast<Bytef*>(out.data());
+    zs.avail_out = uInt(out.size());
+    deflate(&zs, Z_FINISH);
+    out.resize(zs.total_out);
+    deflateEnd(&zs);
+    return out;
+}
+
+std::string TessalyTest::Le32(uint32_t x) {
+    return std::string{char(x), char(x >> 8), char(x >> 16), char(x >> 24)};
+}
+
+uint32_t TessalyTest::Crc32(const std::string& bytes) {
+    return uint32_t(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), uInt(bytes.size())));
+}
+
+std::string TessalyTest::GzipMember(const std::string& text, int flags) {
+    std::string m = {'\x1f', '\x8b', '\x08', char(flags), 0, 0, 0, 0, 0, 3};
+    if (flags & 0x04)
+        m += std::string("\x05\x00", 2) + "extra";
+    if (flags & 0x08)
+        m += std::string("name.txt") + '\0';
+    if (flags & 0x10)
+        m += std::string("a comment") + '\0';
+    if (flags & 0x02)
+        m += Le32(Crc32(m)).substr(0, 2); // the low 16 bits of the header's CRC-32
+    return m + RawDeflate(text) + Le32(Crc32(text)) + Le32(uint32_t(text.size()));
 }
 
 int TessalyTest::Shell(const std::string& command) {

@@ -8,6 +8,7 @@
 #include "platform/host/HostCall.h"
 #include "platform/host/PluginHost.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -65,12 +66,23 @@ protected:
         return HostCall<int64_t>(stream, decl::LastError);
     }
 
+public:
+    // Data the tests build, also outside a test body (tables of cases). Raw deflate data of the
+    // text, as zlib writes them at level 6.
+    static std::string RawDeflate(const std::string& text);
+    static std::string Le32(uint32_t x);
+    static uint32_t Crc32(const std::string& bytes);
+    // A gzip member built by hand with the given header flags, each optional field filled and
+    // the header CRC (flag 0x02) right.
+    static std::string GzipMember(const std::string& text, int flags = 0);
+    // Text of varied words and numbers, `size` bytes long, the same for the same seed.
+    static std::string MixedText(size_t size, unsigned seed = 1);
+
+protected:
     // Runs a shell command; its exit status.
     static int Shell(const std::string& command);
     static std::string ReadFile(const std::string& path);
     static void WriteFile(const std::string& path, const std::string& bytes);
-    // Text of varied words and numbers, `size` bytes long, the same for the same seed.
-    static std::string MixedText(size_t size, unsigned seed = 1);
 
 private:
     std::string folder_;

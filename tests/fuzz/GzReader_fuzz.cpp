@@ -32,7 +32,9 @@ HostString ReadSource(HostObject self, int64_t count) {
     return reinterpret_cast<HostString>(text);
 }
 
-int64_t SourceLastError(HostObject) { return 0; }
+int64_t SourceLastError(HostObject) {
+    return 0;
+}
 
 } // namespace
 
@@ -41,15 +43,21 @@ namespace gzhost {
 String BuildString(const void* bytes, size_t count) {
     return reinterpret_cast<String>(new Text{std::string(static_cast<const char*>(bytes), count)});
 }
-void ReleaseString(String text) { delete reinterpret_cast<Text*>(text); }
+void ReleaseString(String text) {
+    delete reinterpret_cast<Text*>(text);
+}
 bool StringBytes(String text, const char** bytes, size_t* length) {
     auto* t = reinterpret_cast<Text*>(text);
     *bytes = t->bytes.data();
     *length = t->bytes.size();
     return true;
 }
-ReadMethod FindRead(Object) { return ReadSource; }
-LastErrorMethod FindLastError(Object) { return SourceLastError; }
+ReadMethod FindRead(Object) {
+    return ReadSource;
+}
+LastErrorMethod FindLastError(Object) {
+    return SourceLastError;
+}
 } // namespace gzhost
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -67,6 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < 10000; i++) {
         int32_t n = tessaly::ezread(s, out.data(), chunk);
         (void)tessaly::eztell(s);
+        // A read that gives nothing means no more can come: a loop until EOF must end there.
+        if (n <= 0 && !tessaly::ezeof(s))
+            __builtin_trap();
         if (n <= 0)
             break;
     }

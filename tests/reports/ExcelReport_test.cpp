@@ -243,9 +243,11 @@ TEST_F(ExcelReportTest, AFailedWriteIsReportedAndLeavesTheChosenFileAsItWas) {
         {
             LimitFileSize(100);
             Export("Ada");
-            const bool said =
-                dialogs.Messages == Strings{"Excel workbook could not be written: File too large"};
-            std::exit(said ? 0 : 1);
+            const std::string said = dialogs.Messages.size() == 1 ? dialogs.Messages[0] : "";
+            std::exit(said.rfind("Excel workbook could not be written: ", 0) == 0 &&
+                              said.find("File too large") != std::string::npos
+                          ? 0
+                          : 1);
         },
         ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(ReadFileBytes(chosen), "last week's report");

@@ -4,6 +4,7 @@
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -18,14 +19,22 @@ protected:
 
 } // namespace
 
-TEST_F(DataFolderTest, FirstRunMakesBothFoldersButNoFile) {
+TEST_F(DataFolderTest, FirstRunMakesBothFoldersPrivateButNoFile) {
     EXPECT_FALSE(maker.Exists());
+    const mode_t umask = ::umask(0);
     EXPECT_EQ(DataFolder::SQLiteFile(), program.Child("Notes.sqlite"));
     EXPECT_TRUE(maker.IsFolder());
     EXPECT_TRUE(program.IsFolder());
+    for (const FileLocation& folder : {maker, program}) {
+        struct stat info;
+        ASSERT_EQ(::stat(folder.NativePath().c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u)
+            << "private to the user, even with umask 0: " << folder.NativePath();
+    }
     EXPECT_EQ(DataFolder::SettingsFile(), program.Child("DidorazaVodivivo.txt"));
     EXPECT_FALSE(program.Child("Notes.sqlite").Exists());
     EXPECT_FALSE(program.Child("DidorazaVodivivo.txt").Exists());
+    ::umask(umask);
 
     // The first close writes an empty table there.
     EXPECT_EQ(NoteStore::Rewrite(NoteList()), std::nullopt);

@@ -1,9 +1,14 @@
 #include "store/Database.h"
+#include "store/DatabaseFileCopy.h"
 #include "store/NoteStore.h"
+#include "store/ReplacedFile.h"
 #include "store/Statement.h"
 #include "support/ChildProcess.h"
+#include "support/LockedDatabase.h"
+#include "support/SqlFile.h"
 #include "support/TempFolder.h"
 
+#include <algorithm>
 #include <dirent.h>
 #include <functional>
 #include <gtest/gtest.h>
@@ -156,34 +161,171 @@ TEST_F(NoteStoreTest, LoadReadsColumnsByNameAndNullAsEmpty) {
     EXPECT_EQ(nulls.Category | nulls.Priority | nulls.Stage | nulls.Varozora, 0);
 }
 
-TEST_F(NoteStoreTest, LoadFailuresKeepTheList) {
+TEST_F(NoteStoreTest, FileThatCannotBeReadIsMovedAsideWholeAndANewOneBegun) {
     struct Case {
         const char* what;
         std::function<void()> prepare;
-        const char* message;
+        const char* error;
     } const cases[] = {
         {"missing column",
          [&] {
              MakeTable("CREATE TABLE Note (Priority, Category, Title, Details, Stage, EntryDate, "
-                       "DueDate, StartedDate, CompletionDate)");
+                       "DueDate, StartedDate, CompletionDate)",
+                       "INSERT INTO Note (Title) VALUES ('kept in the file')");
          },
-         "Query failed: no such column: Varozora"},
-        {"no table", [&] { MakeTable("CREATE TABLE Other (x)"); },
-         "Query failed: no such table: Note"},
-        {"empty file", [&] { WriteFileBytes(file, ""); }, "Query failed: no such table: Note"},
+         "no such column: Varozora"},
+        {"no table", [&] { MakeTable("CREATE TABLE Other (x)"); }, "no such table: Note"},
+        {"empty file", [&] { WriteFileBytes(file, ""); }, "no such table: Note"},
         {"not a database", [&] { WriteFileBytes(file, std::string(4096, 'x')); },
-         "Query failed: file is not a database"},
+         "file is not a database"},
     };
     for (const Case& c : cases) {
-        ::unlink(file.NativePath().c_str());
+        for (const std::string& name : FolderEntries(temp.Location()))
+            ::unlink(temp.Child(name).NativePath().c_str());
         c.prepare();
+        const std::string original = ReadFileBytes(file);
         NoteList notes;
         const NoteRef kept = MakeNote("kept");
         notes.Append(kept);
-        EXPECT_EQ(NoteStore::Load(file, notes).value_or("no message"), c.message) << c.what;
+
+        const std::string message = NoteStore::Load(file, notes).value_or("no message");
+
+        const std::vector<std::string> entries = FolderEntries(temp.Location());
+        ASSERT_EQ(entries.size(), 2u) << c.what;
+        const std::string aside = entries[1];
+        EXPECT_EQ(aside.rfind("Notes.sqlite.unreadable-", 0), 0u) << c.what << ": " << aside;
+        EXPECT_EQ(aside.size(), std::string("Notes.sqlite.unreadable-20261212-153000").size());
+        EXPECT_EQ(ReadFileBytes(temp.Child(aside)), original) << c.what;
+        EXPECT_EQ(message, "The notes could not be read, so the file was moved aside to \u201C" +
+                               temp.Child(aside).NativePath() +
+                               "\u201D and a new Notes.sqlite begun: " + c.error)
+            << c.what;
         ASSERT_EQ(notes.Count(), 1u) << c.what;
         EXPECT_EQ(notes.At(0), kept) << c.what;
+        EXPECT_EQ(StoredTitles(), std::vector<std::string>{"kept"}) << c.what;
     }
+}
+
+TEST_F(NoteStoreTest, FileAnotherProgramHoldsIsNeverReplacedUntilALoadReadsIt) {
+    ThreeOldNotes();
+    const std::string original = ReadFileBytes(file);
+    NoteList notes;
+    notes.Append(MakeNote("typed meanwhile"));
+    {
+        LockedDatabase other(file.NativePath());
+        EXPECT_EQ(NoteStore::Load(file, notes).value_or("no message"),
+                  "The notes could not be read while another program holds \u201C" +
+                      file.NativePath() +
+                      "\u201D; it is left as it is and will not be overwritten: database is "
+                      "locked");
+    }
+    EXPECT_EQ(NoteStore::Rewrite(file, notes).value_or("no message"),
+              "Could not overwrite Notes.sqlite: \u201C" + file.NativePath() +
+                  "\u201D could not be read when the notes were loaded and is kept as it is");
+    EXPECT_EQ(ReadFileBytes(file), original);
+    EXPECT_EQ(FolderEntries(temp.Location()), std::vector<std::string>{"Notes.sqlite"});
+
+    // A load that reads it (as after a restore) ends that state.
+    EXPECT_EQ(NoteStore::Load(file, notes), std::nullopt);
+    EXPECT_EQ(Titles(notes), (std::vector<std::string>{"old one", "old two", "old three"}));
+    notes.Append(MakeNote("new"));
+    EXPECT_EQ(NoteStore::Rewrite(file, notes), std::nullopt);
+    EXPECT_EQ(StoredTitles(), (std::vector<std::string>{"old one", "old two", "old three", "new"}));
+}
+
+TEST_F(NoteStoreTest, ValuesThatAreNotWholeNumbersAreReadAsBeforeAndCountedOnce) {
+    MakeTable(NoteStore::CreateTableSql,
+              "INSERT INTO Note (Title, Category, Priority, Varozora, Stage) VALUES "
+              "('plain', 1, '7', 3.0, NULL),"
+              "('text', 2, 'high', 45, 0),"
+              "('fraction and percent', 2.5, 1, '45%', 1)");
+    NoteList notes;
+    EXPECT_EQ(NoteStore::Load(file, notes).value_or("no message"),
+              "Values that are not whole numbers were read as whole numbers and will be saved "
+              "that way: 3 values, the first in column Priority of row 2");
+    ASSERT_EQ(notes.Count(), 3u);
+    EXPECT_EQ(notes.At(0)->Priority, 7);
+    EXPECT_EQ(notes.At(0)->Varozora, 3);
+    EXPECT_EQ(notes.At(1)->Priority, 0);
+    EXPECT_EQ(notes.At(2)->Category, 2);
+    EXPECT_EQ(notes.At(2)->Varozora, 45);
+
+    MakeTable("DELETE FROM Note; INSERT INTO Note (Title, Stage) VALUES ('one', 'done')");
+    EXPECT_EQ(NoteStore::Load(file, notes).value_or("no message"),
+              "Values that are not whole numbers were read as whole numbers and will be saved "
+              "that way: 1 value, in column Stage of row 1");
+}
+
+TEST_F(NoteStoreTest, DatabaseThatIsALinkStaysOne) {
+    TempFolder synced;
+    const FileLocation target = synced.Child("Notes.sqlite");
+    ASSERT_EQ(::symlink(target.NativePath().c_str(), file.NativePath().c_str()), 0);
+
+    NoteList notes;
+    notes.Append(MakeNote("first"));
+    ASSERT_EQ(NoteStore::Rewrite(file, notes), std::nullopt) << "a link to no file yet";
+    notes.Append(MakeNote("second"));
+    ASSERT_EQ(NoteStore::Rewrite(file, notes), std::nullopt);
+
+    struct stat info;
+    ASSERT_EQ(::lstat(file.NativePath().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(QuerySql(target.NativePath(), "SELECT Title FROM Note"),
+              (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(FolderEntries(temp.Location()), std::vector<std::string>{"Notes.sqlite"});
+    EXPECT_EQ(FolderEntries(synced.Location()), std::vector<std::string>{"Notes.sqlite"});
+
+    // A restore copies onto the linked file too.
+    const FileLocation chosen = synced.Child("chosen.sqlite");
+    WriteNoteTitles(chosen.NativePath(), {"restored"});
+    DatabaseFileCopy::ReplaceWithCopy(chosen, file);
+    ASSERT_EQ(::lstat(file.NativePath().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(QuerySql(target.NativePath(), "SELECT Title FROM Note"),
+              std::vector<std::string>{"restored"});
+}
+
+TEST_F(NoteStoreTest, RewriteKilledMidwayLeavesOnlyHiddenFilesOfItsOwnThatStartUpRemoves) {
+    NoteList many;
+    for (int i = 0; i < 20000; ++i) {
+        many.Append(MakeNote("note " + std::to_string(i)));
+        many.At(i)->Details = std::string(400, 'd');
+    }
+    ThreeOldNotes();
+    // The user's own files that only look alike stay.
+    const std::vector<std::string> users = {"Notes.sqlite.backup", ".Notes.sqlite.backup1",
+                                            "Notes.sqlite.brevant-abcdef"};
+    for (const std::string& name : users)
+        WriteFileBytes(temp.Child(name), "mine");
+
+    std::vector<std::string> leftovers;
+    for (int attempt = 0; attempt < 20 && leftovers.empty(); ++attempt) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            NoteStore::Rewrite(file, many);
+            ::_exit(0);
+        }
+        ::usleep(20000 + attempt * 10000);
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        for (const std::string& name : FolderEntries(temp.Location()))
+            if (name != "Notes.sqlite" &&
+                std::find(users.begin(), users.end(), name) == users.end())
+                leftovers.push_back(name);
+    }
+    ASSERT_FALSE(leftovers.empty()) << "no kill landed inside a rewrite";
+    for (const std::string& name : leftovers) {
+        EXPECT_EQ(name.rfind(".Notes.sqlite.brevant-", 0), 0u) << name;
+        EXPECT_TRUE(ReplacedFile::IsOwnTemporary(name)) << name;
+    }
+    EXPECT_TRUE(ReplacedFile::IsOwnTemporary(".DidorazaVodivivo.txt.a1B2c3"));
+
+    ReplacedFile::RemoveStaleTemporaries(temp.Location());
+    std::vector<std::string> expected = users;
+    expected.push_back("Notes.sqlite");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FolderEntries(temp.Location()), expected);
+    EXPECT_EQ(StoredTitles(), (std::vector<std::string>{"old one", "old two", "old three"}));
 }
 
 TEST_F(NoteStoreTest, NoFileLoadsNothingSilently) {
@@ -230,7 +372,7 @@ TEST_F(NoteStoreTest, ReadOnlyFileInAWritableFolderIsReplacedAndStaysReadOnly) {
     EXPECT_EQ(FolderEntries(temp.Location()), std::vector<std::string>{"Notes.sqlite"});
 }
 
-TEST_F(NoteStoreTest, UnreadableFileCannotBeOpened) {
+TEST_F(NoteStoreTest, UnreadableFileThatCannotBeMovedAsideIsKept) {
     ThreeOldNotes();
     ::chmod(temp.Location().NativePath().c_str(), 0755);
     ::chmod(file.NativePath().c_str(), 0);
@@ -238,11 +380,21 @@ TEST_F(NoteStoreTest, UnreadableFileCannotBeOpened) {
         NoteList notes;
         notes.Append(MakeNote("kept"));
         auto answer = NoteStore::Load(file, notes);
-        return notes.Count() == 1 && notes.At(0)->Title == "kept" ? answer : "list changed";
+        if (notes.Count() != 1 || notes.At(0)->Title != "kept")
+            return std::optional<std::string>("list changed");
+        return std::optional<std::string>(answer.value_or("no message") + "|" +
+                                          NoteStore::Rewrite(file, notes).value_or("written"));
     });
     if (!message)
         GTEST_SKIP() << "running as root with no unprivileged user to drop to";
-    EXPECT_EQ(*message, "Could not open database: unable to open database file");
+    const std::string quoted = "\u201C" + file.NativePath() + "\u201D";
+    EXPECT_EQ(*message, "The notes could not be read, and " + quoted +
+                            " is left as it is and will not be overwritten (cannot move " + quoted +
+                            " aside: Permission denied): unable to open database file" +
+                            "|Could not overwrite Notes.sqlite: " + quoted +
+                            " could not be read when the notes were loaded and is kept as it is");
+    ::chmod(file.NativePath().c_str(), 0644);
+    EXPECT_EQ(StoredTitles(), (std::vector<std::string>{"old one", "old two", "old three"}));
 }
 
 TEST_F(NoteStoreTest, RewriteOntoAFolderKeepsItAndLeavesNoTemporaryFile) {

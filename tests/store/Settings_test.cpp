@@ -33,6 +33,7 @@ TEST_F(SettingsTest, ReadsTheTrimmedFirstLine) {
         {"several lines", "  Ann Lee \nBob\n", "Ann Lee"},
         {"no line end", "Ann", "Ann"},
         {"crlf", "Ann\r\n", "Ann"},
+        {"Latin-1, kept as its bytes", " Jos\xE9\n", "Jos\xE9"},
     };
     for (const Case& c : cases) {
         ::unlink(file.NativePath().c_str());
@@ -48,7 +49,8 @@ TEST_F(SettingsTest, WritesOneTrimmedLine) {
     struct Case {
         const char* name;
         const char* bytes;
-    } const cases[] = {{"  Ann Lee  ", "Ann Lee\n"}, {"", "\n"}, {" \t ", "\n"}};
+    } const cases[] = {
+        {"  Ann Lee  ", "Ann Lee\n"}, {"", "\n"}, {" \t ", "\n"}, {"Jos\xE9", "Jos\xE9\n"}};
     WriteFileBytes(file, "old\nlines\n");
     for (const Case& c : cases) {
         EXPECT_EQ(Settings::Write(file, c.name), std::nullopt);

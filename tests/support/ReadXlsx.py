@@ -167,10 +167,18 @@ def main(path):
                 style, number_format = styles[int(cell.get("s", "0"))]
                 value = cell.find(MAIN + "v")
                 kind = cell.get("t", "n")
-                if value is None:
+                inline = cell.find(MAIN + "is")
+                if kind == "inlineStr":
+                    check(inline is not None, "inline string cell %s without text" % cell.get("r"))
+                    kind = "text"
+                    text = unescape_xstring("".join(t.text or "" for t in inline.iter(MAIN + "t")))
+                elif value is None:
                     check(kind == "n", "cell %s without a value" % cell.get("r"))
                     kind, text = "blank", ""
                 elif kind == "s":
+                    check(re.fullmatch("[0-9]+", value.text or "") is not None,
+                          "shared string number %s in %s" % (value.text, cell.get("r")))
+                    check(int(value.text) < len(strings), "no shared string " + value.text)
                     kind, text = "text", strings[int(value.text)]
                 elif kind == "n":
                     text = value.text

@@ -1,7 +1,13 @@
 #include "support/X11Client.h"
 
+// gtkmm before Xlib, whose macros would rename its declarations.
+// clang-format off
+#include <gtkmm/window.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <gdk/gdkx.h>
+// clang-format on
 
 namespace {
 
@@ -23,13 +29,20 @@ X11Client::~X11Client() {
 }
 
 unsigned long X11Client::FindShownWindow(pid_t pid, const std::string& title) {
+    for (unsigned long window : ShownWindows(pid))
+        if (Title(window) == title)
+            return window;
+    return 0;
+}
+
+std::vector<unsigned long> X11Client::ShownWindows(pid_t pid) {
     Atom pidAtom = XInternAtom(display_, "_NET_WM_PID", False);
     ::Window root, parent, *children = nullptr;
     unsigned count = 0;
-    ::Window found = 0;
+    std::vector<unsigned long> found;
     if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count))
-        return 0;
-    for (unsigned i = 0; i < count && !found; ++i) {
+        return found;
+    for (unsigned i = 0; i < count; ++i) {
         Atom type;
         int format;
         unsigned long items, after;
@@ -40,18 +53,41 @@ unsigned long X11Client::FindShownWindow(pid_t pid, const std::string& title) {
             continue;
         bool ours = items == 1 && *reinterpret_cast<unsigned long*>(data) == unsigned(pid);
         XFree(data);
-        char* name = nullptr;
         XWindowAttributes attributes;
-        if (ours && XFetchName(display_, children[i], &name) && name) {
-            if (title == name && XGetWindowAttributes(display_, children[i], &attributes) &&
-                attributes.map_state == IsViewable)
-                found = children[i];
-            XFree(name);
-        }
+        if (ours && XGetWindowAttributes(display_, children[i], &attributes) &&
+            attributes.map_state == IsViewable && !attributes.override_redirect)
+            found.push_back(children[i]);
     }
     if (children)
         XFree(children);
     return found;
+}
+
+std::string X11Client::Title(unsigned long window) {
+    char* name = nullptr;
+    std::string title;
+    if (XFetchName(display_, window, &name) && name) {
+        title = name;
+        XFree(name);
+    }
+    return title;
+}
+
+X11Client::SizeLimits X11Client::SizeHints(unsigned long window) {
+    SizeLimits limits;
+    XSizeHints hints{};
+    long supplied = 0;
+    if (!XGetWMNormalHints(display_, window, &hints, &supplied))
+        return limits;
+    if (hints.flags & PMinSize) {
+        limits.MinWidth = hints.min_width;
+        limits.MinHeight = hints.min_height;
+    }
+    if (hints.flags & PMaxSize) {
+        limits.MaxWidth = hints.max_width;
+        limits.MaxHeight = hints.max_height;
+    }
+    return limits;
 }
 
 void X11Client::SendDeleteWindow(unsigned long window) {
@@ -64,4 +100,20 @@ void X11Client::SendDeleteWindow(unsigned long window) {
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display_, window, False, NoEventMask, &event);
     XFlush(display_);
+}
+
+unsigned long X11Client::FocusedWindow() {
+    ::Window focused = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focused, &revert);
+    return focused == PointerRoot || focused == DefaultRootWindow(display_) ? 0 : focused;
+}
+
+void X11Client::FocusNothing() {
+    XSetInputFocus(display_, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(display_, False);
+}
+
+unsigned long XidOf(Gtk::Window& window) {
+    return gdk_x11_window_get_xid(window.get_window()->gobj());
 }

@@ -134,8 +134,57 @@ TEST_F(EditNoteWindowTest, OpensFixedSizeUntitledWithItsInitialStates) {
     for (int i = 0; i < editor.NoteCategory().SegmentCount(); ++i)
         segments.push_back(editor.NoteCategory().SegmentCaption(i));
     EXPECT_EQ(segments, (std::vector<std::string>{"Idea", "Task", "Reminder", "Note", "Project"}));
+}
 
-    // Every control carries its caption or name for assistive technologies.
+// The accessible object that the widget's accessible object names as its relation's first target.
+AtkObject* RelationTarget(Gtk::Widget& widget, AtkRelationType type) {
+    AtkRelationSet* set = atk_object_ref_relation_set(widget.get_accessible()->gobj());
+    AtkRelation* relation = atk_relation_set_get_relation_by_type(set, type);
+    GPtrArray* targets = relation ? atk_relation_get_target(relation) : nullptr;
+    AtkObject* target =
+        targets && targets->len ? static_cast<AtkObject*>(g_ptr_array_index(targets, 0)) : nullptr;
+    g_object_unref(set);
+    return target;
+}
+
+TEST_F(EditNoteWindowTest, AssistiveTechnologiesReadWhatAPersonReadsAndFindFieldsByTheirLabels) {
+    // Each field is named by the label beside it and related to it; labels and buttons read
+    // their own text.
+    const struct {
+        const char* label;
+        const char* control;
+        const char* spoken;
+    } labelled[] = {
+        {"lblTitle", "NoteTitleField", "Title:"},
+        {"lblCatagory", "NoteCategory", "Category:"},
+        {"lblPriority", "popNotePriorityField", "Priority:"},
+        {"lblStage", "popNoteStageField", "Stage:"},
+        {"lblProgress", "NoteProgressField", "% Varozora:"},
+        {"lblEntryDate", "NoteEntryDateField", "Entry Date:"},
+        {"lblDueDate", "NoteDueDateField", "Due Date:"},
+        {"lblStartedDate", "NoteStartedDateField", "Started Date:"},
+        {"lblCompletionDate", "NoteCompletionDateField", "Completion Date:"},
+    };
+    for (const auto& pair : labelled) {
+        Gtk::Widget& label = *editor.FindControl(pair.label);
+        Gtk::Widget& control = *editor.FindControl(pair.control);
+        EXPECT_EQ(Style::AccessibleName(label), pair.spoken) << pair.label;
+        EXPECT_EQ(Style::AccessibleName(control), pair.spoken) << pair.control;
+        EXPECT_EQ(RelationTarget(control, ATK_RELATION_LABELLED_BY), label.get_accessible()->gobj())
+            << pair.control;
+        EXPECT_EQ(RelationTarget(label, ATK_RELATION_LABEL_FOR), control.get_accessible()->gobj())
+            << pair.label;
+    }
+    Gtk::TextView& details = editor.NoteDetailsArea().View();
+    EXPECT_EQ(Style::AccessibleName(details), "Details:");
+    EXPECT_EQ(RelationTarget(details, ATK_RELATION_LABELLED_BY),
+              editor.lblDetails().get_accessible()->gobj());
+    EXPECT_EQ(Style::AccessibleName(editor.lblProgress1()), "%");
+    EXPECT_EQ(Style::AccessibleName(editor.btnSelectDate()), "Select Calendar Date");
+    EXPECT_EQ(Style::AccessibleName(editor.btnSave()), "Save");
+    EXPECT_EQ(Style::AccessibleName(editor.btnCancel()), "Cancel");
+
+    // Control names stay names of widgets, never what is read aloud.
     const char* names[] = {"lblTitle",
                            "NoteTitleField",
                            "lblDetails",
@@ -164,10 +213,10 @@ TEST_F(EditNoteWindowTest, OpensFixedSizeUntitledWithItsInitialStates) {
     for (const char* name : names) {
         Gtk::Widget* control = editor.FindControl(name);
         ASSERT_NE(control, nullptr) << name;
-        EXPECT_FALSE(Style::AccessibleName(*control).empty()) << name;
+        EXPECT_EQ(control->get_name(), name);
+        EXPECT_NE(Style::AccessibleName(*control), name);
     }
-    EXPECT_EQ(Style::AccessibleName(editor.lblCatagory()), "Category:");
-    EXPECT_EQ(Style::AccessibleName(editor.btnSave()), "Save");
+    EXPECT_NE(Style::AccessibleName(details), "NoteDetailsArea");
 }
 
 TEST_F(EditNoteWindowTest, NewNoteCancelledGivesAnEmptyTitle) {

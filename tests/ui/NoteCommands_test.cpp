@@ -1,9 +1,12 @@
 #include "app/App.h"
 #include "components/FlatButton.h"
 #include "platform/system/DateTime.h"
+#include "platform/windows/TextArea.h"
 #include "store/DataFolder.h"
+#include "store/NoteStore.h"
 #include "support/EditorScript.h"
 #include "support/GtkTest.h"
+#include "support/RealInputTest.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SqlFile.h"
 #include "support/TempFolder.h"
@@ -288,4 +291,91 @@ TEST_F(NoteCommandsTest, ButtonsAndRowActivationReachTheCommands) {
     EXPECT_FALSE(EditorTimedOut());
 }
 
+TEST_F(NoteCommandsTest, EditThenSaveKeepsStoredBytesTheControlsCannotShow) {
+    // Written by another tool: Latin-1 and cut-short UTF-8 in one row, NUL characters in the
+    // other. Controls show them mended; nothing the user leaves alone may change in the file.
+    RunSql(database, std::string("DROP TABLE Note;") + NoteTableSql +
+                         "INSERT INTO Note VALUES (1, 2, CAST(X'4A6F73E9' AS TEXT), "
+                         "CAST(X'6361666520C3' AS TEXT), 0, 10, CAST(X'3031FF' AS TEXT), "
+                         "'03/04/2025', CAST(X'E9' AS TEXT), '');"
+                         "INSERT INTO Note VALUES (3, 1, CAST(X'61620063' AS TEXT), "
+                         "CAST(X'6C696E65000A00' AS TEXT), 1, 50, CAST(X'30312F30322F00' AS TEXT),"
+                         " CAST(X'00' AS TEXT), '', CAST(X'7800' AS TEXT));");
+    const char* const bytesQuery =
+        "SELECT typeof(Title), hex(Title), hex(Details), hex(EntryDate), hex(DueDate), "
+        "hex(StartedDate), hex(CompletionDate), Priority, Category, Stage, Varozora FROM Note";
+    const auto stored = QuerySql(database, bytesQuery);
+    ASSERT_EQ(NoteStore::Load(app.Notes), std::nullopt);
+    NotesWindow& window = Open({});
+    EXPECT_EQ(RowTitles(window), (Titles{"Jos\uFFFD", "ab\u2400c"}));
+    EXPECT_EQ(window.NotesList().CellText(1, 6), "\u2400") << "the due date of the second row";
+
+    struct Shown {
+        const char *title, *details, *entryDate;
+    } const shown[] = {{"Jos\uFFFD", "cafe \uFFFD", "01\uFFFD"},
+                       {"ab\u2400c", "line\u2400\n\u2400", "01/02/\u2400"}};
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        window.NotesList().SetSelectedIndex(row);
+        WhenEditorShows([&shown, row](EditNoteWindow& editor) {
+            EXPECT_EQ(editor.NoteTitleField().get_text(), shown[row].title);
+            EXPECT_EQ(editor.NoteDetailsArea().Text(), shown[row].details);
+            EXPECT_EQ(editor.NoteEntryDateField().get_text(), shown[row].entryDate);
+            EXPECT_TRUE(editor.btnSave().Enabled());
+            editor.btnSave().Press();
+        });
+        window.EditNoteButton_Pressed(window.EditNoteButton());
+        EXPECT_FALSE(EditorTimedOut());
+        EXPECT_EQ(QuerySql(database, bytesQuery), stored);
+    }
+
+    // Only what the user changes is replaced: the details typed anew, the title kept.
+    window.NotesList().SetSelectedIndex(1);
+    WhenEditorShows([](EditNoteWindow& editor) {
+        editor.NoteDetailsArea().SetText("typed anew");
+        editor.btnSave().Press();
+    });
+    window.EditNoteButton_Pressed(window.EditNoteButton());
+    EXPECT_EQ(
+        QuerySql(database, "SELECT hex(Title), hex(Details), hex(DueDate) FROM Note"),
+        (Titles{"4A6F73E9|6361666520C3|30332F30342F32303235", "61620063|747970656420616E6577|00"}));
+    EXPECT_TRUE(dialogs->Messages.empty());
+}
+
 } // namespace
+
+namespace {
+
+// The note commands as a person runs them: the mouse on the buttons, the keyboard in the editor.
+class NoteCommandsInputTest : public RealInputTest {
+protected:
+    void SetUp() override { ScriptedDialogs::Install(); }
+
+    TempFolder data;
+    ScopedEnvironment home{"XDG_DATA_HOME", data.Location().NativePath()};
+    App app;
+};
+
+} // namespace
+
+// No control of the editor is a Tab stop, yet what is typed right after Add is the title.
+TEST_F(NoteCommandsInputTest, TypingRightAfterAddGoesIntoTheTitle) {
+    NotesWindow& window = NotesWindow::Instance();
+    Focus(window);
+    std::string shown;
+    WhenEditorShows([&](EditNoteWindow& editor) {
+        // The window manager activates the new window; which control takes the keys is ours.
+        Focus(editor);
+        input->Type("Buy milk");
+        WaitUntil([&] { return editor.NoteTitleField().get_text() == "Buy milk"; });
+        shown = editor.NoteTitleField().get_text();
+        Click(editor.btnSave());
+    });
+    Click(window.AddNoteButton());
+    EXPECT_TRUE(WaitUntil([&] { return app.Notes.Count() == 1u; }));
+    StopEditorScript();
+    EXPECT_FALSE(EditorTimedOut());
+    EXPECT_EQ(shown, "Buy milk");
+    ASSERT_EQ(app.Notes.Count(), 1u);
+    EXPECT_EQ(app.Notes.At(0)->Title, "Buy milk");
+}

@@ -213,14 +213,16 @@ TEST_F(NotesWindowMenusTest, RestoreListsTheChosenRowsInStoredOrderAndRefusesNon
     EXPECT_EQ(ListedTitles(window), (Strings{"third", "first", "second"}));
     EXPECT_EQ(App::Instance().Notes.Count(), 3u);
 
-    // A backup then holds the database as last written, not the list in memory.
+    // A backup holds what the list shows: an edit made by a double press (in memory only) too.
+    App::Instance().Notes.At(1)->Title = "first, edited";
     dialogs.Messages.clear();
     dialogs.FileAnswers.push_back(desktop.Child("Backup.sqlite"));
     window.FileBackupData()->Widget().activate();
     EXPECT_EQ(dialogs.Messages, (Strings{"Your data has been copied."}));
     NoteList copied;
     ASSERT_FALSE(NoteStore::Load(desktop.Child("Backup.sqlite"), copied));
-    EXPECT_EQ(copied.Count(), 3u);
+    ASSERT_EQ(copied.Count(), 3u);
+    EXPECT_EQ(copied.At(1)->Title, "first, edited");
 }
 
 TEST_F(NotesWindowMenusTest, CtrlQQuitsThroughTheMainWindowsClosingEvent) {

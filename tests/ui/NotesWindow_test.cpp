@@ -1,11 +1,17 @@
 #include "app/App.h"
 #include "platform/windows/Style.h"
+#include "store/DataFolder.h"
+#include "support/EditorScript.h"
 #include "support/GtkTest.h"
+#include "support/RealInputTest.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SqlFile.h"
 #include "support/TempFolder.h"
+#include "ui/EditNoteWindow.h"
 #include "ui/NotesWindow.h"
 
 #include <cairomm/surface.h>
+#include <gtkmm/clipboard.h>
 
 namespace {
 
@@ -180,15 +186,83 @@ TEST_F(NotesWindowTest, TabInTheNameFieldInsertsNothingAndKeepsTheFocus) {
     EXPECT_TRUE(name.is_focus());
 }
 
-TEST_F(NotesWindowTest, ControlsCarryTheirCaptionOrNameForAssistiveTechnologies) {
+TEST_F(NotesWindowTest, AssistiveTechnologiesReadCaptionsAndTheNameFieldsLabel) {
     NotesWindow& window = Open({});
     const std::pair<const char*, const char*> expected[] = {
-        {"NotesList", "NotesList"},     {"lblName", "Name:"},       {"txtName", "txtName"},
-        {"RemoveNoteButton", "Remove"}, {"EditNoteButton", "Edit"}, {"AddNoteButton", "Add"},
+        {"lblName", "Name:"},       {"txtName", "Name:"},     {"RemoveNoteButton", "Remove"},
+        {"EditNoteButton", "Edit"}, {"AddNoteButton", "Add"},
     };
     for (const auto& [control, accessible] : expected)
         EXPECT_EQ(Style::AccessibleName(*window.FindControl(control)), accessible) << control;
-    EXPECT_EQ(Style::AccessibleName(window.NotesList().View()), "NotesList");
+    EXPECT_NE(Style::AccessibleName(window.NotesList().View()), "NotesList");
+    EXPECT_EQ(window.txtName().list_mnemonic_labels().front(), &window.lblName());
+}
+
+// Text pasted with Ctrl+V from the clipboard, as a person copies it from another program.
+class OneLineFieldsTest : public RealInputTest {
+protected:
+    void SetUp() override { dialogs = &ScriptedDialogs::Install(); }
+
+    void Paste(Gtk::Entry& field, const std::string& text) {
+        Gtk::Clipboard::get()->set_text(text);
+        input->Press("Ctrl+a");
+        input->Press("BackSpace");
+        ASSERT_TRUE(WaitUntil([&] { return field.get_text().empty(); }));
+        input->Press("Ctrl+v");
+        EXPECT_TRUE(WaitUntil([&] { return !field.get_text().empty(); })) << "nothing was pasted";
+    }
+
+    TempFolder data;
+    ScopedEnvironment home{"XDG_DATA_HOME", data.Location().NativePath()};
+    App app;
+    ScriptedDialogs* dialogs = nullptr;
+};
+
+TEST_F(OneLineFieldsTest, LineBreaksPastedIntoTheNameBecomeSpacesSoTheSettingsKeepOneLine) {
+    struct Case {
+        const char *clipboard, *shown, *saved;
+    } const cases[] = {
+        {"Ann\nLee", "Ann Lee", "Ann Lee\n"},
+        {"Ann\r\nLee\r\n", "Ann Lee ", "Ann Lee\n"},
+        {"Ann\tLee\rSmith", "Ann\tLee Smith", "Ann\tLee Smith\n"},
+    };
+    NotesWindow& window = NotesWindow::Instance();
+    Gtk::Entry& name = window.txtName();
+    name.grab_focus();
+    Focus(window);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clipboard);
+        Paste(name, c.clipboard);
+        EXPECT_EQ(name.get_text(), c.shown);
+        window.SaveSettings();
+        EXPECT_EQ(ReadFileBytes(DataFolder::SettingsFile()), c.saved);
+    }
+    EXPECT_TRUE(dialogs->Messages.empty());
+}
+
+TEST_F(OneLineFieldsTest, LineBreaksAndTabsPastedIntoTheTitleBecomeSpaces) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Buy milk\nand eggs", "Buy milk and eggs"},
+        {"Call\tBob\r\nat noon\r\n", "Call Bob at noon "},
+    };
+    NotesWindow& window = NotesWindow::Instance();
+    for (const auto& [clipboard, title] : cases) {
+        SCOPED_TRACE(clipboard);
+        WhenEditorShows([&, clipboard = clipboard](EditNoteWindow& editor) {
+            editor.NoteTitleField().grab_focus();
+            Focus(editor);
+            Paste(editor.NoteTitleField(), clipboard);
+            editor.btnSave().Press();
+        });
+        window.AddNoteButton().Press();
+        EXPECT_FALSE(EditorTimedOut());
+        const int row = window.NotesList().LastAddedIndex();
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(window.NotesList().CellText(row, 1), title);
+        EXPECT_EQ(QuerySql(DataFolder::SQLiteFile().NativePath(),
+                           "SELECT Title FROM Note ORDER BY rowid DESC LIMIT 1"),
+                  std::vector<std::string>{title});
+    }
 }
 
 } // namespace

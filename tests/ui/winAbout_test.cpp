@@ -1,7 +1,9 @@
 #include "platform/system/Browser.h"
 #include "platform/system/TextWriter.h"
 #include "platform/windows/Application.h"
+#include "platform/windows/Style.h"
 #include "support/GtkTest.h"
+#include "support/X11Client.h"
 #include "ui/winAbout.h"
 #include "ui/winLicense.h"
 
@@ -78,6 +80,22 @@ TEST_F(WinAboutTest, TheLinkAndThePictureOpenTheBrowserAndTheWindowStays) {
     EXPECT_TRUE(about.get_visible());
 }
 
+TEST_F(WinAboutTest, AssistiveTechnologiesReadTheTextsAPersonReads) {
+    winAbout& about = winAbout::Instance();
+    const std::pair<Gtk::Widget*, std::string> expected[] = {
+        {&about.lblProgramName(), "Brevant Varozora"},
+        {&about.lblVersionNumber(), "1.5.1"},
+        {&about.lblCopywrite(), about.lblCopywrite().get_text()},
+        {&about.Button1(), "OK"},
+        {&about.btnLicense(), "License Agreement"},
+        {&about.lblLink(), winAbout::kMakerWebAddress},
+        {&about.imgDonate(), "Donate PayPal"},
+    };
+    for (const auto& [control, spoken] : expected)
+        EXPECT_EQ(Style::AccessibleName(*control), spoken) << control->get_name();
+    EXPECT_NE(Style::AccessibleName(about.lblCopywrite()), "");
+}
+
 TEST_F(WinAboutTest, TheDonationPictureIsLoadedOnceAndShown) {
     const auto picture = winAbout::DonatePayPal();
     ASSERT_TRUE(picture) << "DonatePayPal.png should ship beside the program";
@@ -101,4 +119,18 @@ TEST_F(WinAboutTest, TheLicenseButtonReachesTheOneLicenceWindow) {
     EXPECT_EQ(Window::Find<winLicense>(), licence);
     EXPECT_EQ(&winLicense::Instance(), licence);
     EXPECT_TRUE(about.get_visible());
+}
+
+// The window cannot be resized, so it asks the window manager for its one size only.
+TEST_F(WinAboutTest, TheWindowManagerIsAskedForOneSizeOnly) {
+    winAbout& about = winAbout::Instance();
+    ShowWindow(about);
+    ASSERT_TRUE(WaitUntil([&] { return about.get_mapped(); }));
+    X11Client x11;
+    const auto limits = x11.SizeHints(XidOf(about));
+    EXPECT_EQ(limits.MinWidth, 234);
+    EXPECT_EQ(limits.MinHeight, 398);
+    EXPECT_EQ(limits.MaxWidth, limits.MinWidth);
+    EXPECT_EQ(limits.MaxHeight, limits.MinHeight);
+    about.Button1().clicked();
 }

@@ -1,4 +1,5 @@
 #include "components/sheetwriter/SheetWriterWorkbook.h"
+#include "support/OpenpyxlReader.h"
 #include "support/TempFolder.h"
 #include "support/TessalyHandles.h"
 #include "support/XlsxReader.h"
@@ -6,6 +7,8 @@
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -206,7 +209,7 @@ TEST_F(SheetWriterWorkbookTest, WithoutACompressorThereIsNoWorkbookAndNoFile) {
     EXPECT_EQ(SheetWriterWorkbook::Create(folder.Child("missing").Child("Book.xlsx"),
                                           TessalyHandle(), &error),
               nullptr);
-    EXPECT_NE(error.find("cannot make a file in "), std::string::npos) << error;
+    EXPECT_EQ(error.rfind("cannot create ", 0), 0u) << error;
     EXPECT_TRUE(FolderEntries(folder.Location()).empty());
 }
 
@@ -247,6 +250,28 @@ TEST_F(SheetWriterWorkbookTest, AFailureWhileWritingLeavesTheDestinationAsItWas)
     EXPECT_EQ(FolderEntries(folder.Location()), Strings{"Book.xlsx"});
 }
 
+// Exported over a private workbook that a link names, the workbook replaces the file behind the
+// link and keeps its access, as every report file does.
+TEST_F(SheetWriterWorkbookTest, ReplacingAWorkbookKeepsItsAccessAndTheLinkThatNamesIt) {
+    const FileLocation real = folder.Child("Private.xlsx");
+    WriteFileBytes(real, "last week's workbook");
+    ASSERT_EQ(::chmod(real.NativePath().c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("Private.xlsx", file.NativePath().c_str()), 0);
+
+    const XlsxContents book =
+        Written(TessalyHandle(), [](SheetWriterWorkbook&, SheetWriterWorksheet& sheet) {
+            sheet.WriteText(0, 0, nullptr, "this week");
+        });
+    ASSERT_EQ(book.Error, "");
+    EXPECT_EQ(book.Cells.at("Data!A1").Value, "this week");
+    struct stat status {};
+    ASSERT_EQ(::lstat(file.NativePath().c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+    ASSERT_EQ(::stat(real.NativePath().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    EXPECT_EQ(FolderEntries(folder.Location()), (Strings{"Book.xlsx", "Private.xlsx"}));
+}
+
 TEST_F(SheetWriterWorkbookTest, TheWorkbookHoldsItsHandleUntilItGoes) {
     ZipEngineHandle engine = TessalyHandle();
     ASSERT_TRUE(engine);
@@ -258,4 +283,110 @@ TEST_F(SheetWriterWorkbookTest, TheWorkbookHoldsItsHandleUntilItGoes) {
     EXPECT_TRUE(workbook->Close());
     workbook.reset();
     EXPECT_FALSE(PluginHost::Instance().IsLive(object));
+}
+
+TEST_F(SheetWriterWorkbookTest, RowsGoOutInOrderAndARowThatHasGoneOutStaysAsItWas) {
+    const XlsxContents book =
+        Written(TessalyHandle(), [](SheetWriterWorkbook& workbook, SheetWriterWorksheet& sheet) {
+            SheetWriterFormat* bold = workbook.AddFormat();
+            bold->SetBold();
+            // Within the row being filled, any column in any order, and the last value counts.
+            EXPECT_TRUE(sheet.WriteText(3, 2, nullptr, "D"));
+            EXPECT_TRUE(sheet.WriteText(1, 2, nullptr, "first B"));
+            EXPECT_TRUE(sheet.WriteNumber(2, 2, bold, 7));
+            EXPECT_TRUE(sheet.WriteText(1, 2, bold, "B"));
+            EXPECT_TRUE(sheet.WriteBlank(2, 2, nullptr)); // takes the cell out again
+            EXPECT_TRUE(sheet.WriteNumber(0, 5, nullptr, 1));
+            // Row 2 has gone out: nothing changes it any more.
+            EXPECT_FALSE(sheet.WriteText(0, 2, nullptr, "late"));
+            EXPECT_FALSE(sheet.WriteBlank(3, 2, nullptr));
+            EXPECT_FALSE(sheet.WriteNumber(0, 4, nullptr, 2));
+            EXPECT_TRUE(sheet.WriteBlank(4, 5, bold));
+            // Widths may still come after the rows.
+            EXPECT_TRUE(sheet.SetColumnWidth(0, 20));
+        });
+    ASSERT_EQ(book.Error, "");
+    const std::map<std::string, Cell> expected = {
+        {"Data!B3", {"text", "B", "bold"}},
+        {"Data!D3", {"text", "D", ""}},
+        {"Data!A6", {"number", "1", ""}},
+        {"Data!E6", {"blank", "", "bold"}},
+    };
+    EXPECT_EQ(book.Cells, expected);
+    EXPECT_EQ(book.Widths, (std::map<std::string, std::string>{{"Data!0", "20.7109375"}}));
+    EXPECT_EQ(ReadWithOpenpyxl(file.NativePath()).Dimensions,
+              (std::map<std::string, std::string>{{"Data", "A3:E6"}}));
+}
+
+// Whole numbers as plain digits, others as the shortest text that reads back as the same double:
+// what the file holds, and what openpyxl reads from it.
+TEST_F(SheetWriterWorkbookTest, NumbersAreWrittenSoEveryReaderGetsTheSameDouble) {
+    struct Case {
+        double number;
+        std::string text;   // in the file
+        std::string python; // as openpyxl gives it
+    };
+    const Case cases[] = {
+        {0, "0", "int:0"},
+        {-0.0, "0", "int:0"},
+        {3, "3", "int:3"},
+        {100000, "100000", "int:100000"},
+        {1048576, "1048576", "int:1048576"},
+        {-2.5, "-2.5", "float:-2.5"},
+        {0.1, "0.1", "float:0.1"},
+        {0.30000000000000004, "0.30000000000000004", "float:0.30000000000000004"},
+        {45358.5, "45358.5", "float:45358.5"},
+        {1e-7, "1E-7", "float:1e-07"},
+        {1.5e300, "1.5E+300", "float:1.5e+300"},
+        {9007199254740991, "9007199254740991", "int:9007199254740991"},
+        {1e21, "1E+21", "float:1e+21"},
+    };
+    const XlsxContents book =
+        Written(TessalyHandle(), [&](SheetWriterWorkbook&, SheetWriterWorksheet& sheet) {
+            for (std::size_t row = 0; row < std::size(cases); ++row)
+                sheet.WriteNumber(0, row, nullptr, cases[row].number);
+        });
+    ASSERT_EQ(book.Error, "");
+    const OpenpyxlBook read = ReadWithOpenpyxl(file.NativePath());
+    ASSERT_EQ(read.Error, "");
+    for (std::size_t row = 0; row < std::size(cases); ++row) {
+        const std::string cell = "Data!A" + std::to_string(row + 1);
+        EXPECT_EQ(SheetWriterWorksheet::NumberText(cases[row].number), cases[row].text);
+        EXPECT_EQ(book.Cells.at(cell).Value, cases[row].text);
+        EXPECT_EQ(read.Cells.at(cell), cases[row].python);
+    }
+}
+
+// Past 100,000 texts every cell still holds its own text: openpyxl reads each one back and the
+// zip tool finds every part sound.
+TEST_F(SheetWriterWorkbookTest, AHundredThousandAndOneDistinctTextsReadBack) {
+    constexpr std::uint32_t count = 100001;
+    const auto text = [](std::uint32_t row) { return "Note " + std::to_string(row) + " & more"; };
+    const auto workbook = SheetWriterWorkbook::Create(file, TessalyHandle());
+    ASSERT_TRUE(workbook);
+    SheetWriterWorksheet* sheet = workbook->AddWorksheet("Data");
+    for (std::uint32_t row = 0; row < count; ++row) {
+        sheet->WriteText(0, row, nullptr, text(row));
+        sheet->WriteNumber(1, row, nullptr, row);
+    }
+    ASSERT_TRUE(workbook->Close()) << workbook->Error();
+
+    const std::string command = "unzip -tq '" + file.NativePath() + "' 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> unzip(popen(command.c_str(), "r"), pclose);
+    char said[512] = "";
+    std::fgets(said, sizeof said, unzip.get());
+    EXPECT_EQ(pclose(unzip.release()), 0) << said;
+
+    const OpenpyxlBook read = ReadWithOpenpyxl(file.NativePath());
+    ASSERT_EQ(read.Error, "");
+    EXPECT_EQ(read.Dimensions.at("Data"), "A1:B100001");
+    ASSERT_EQ(read.Cells.size(), 2 * count);
+    std::size_t wrong = 0;
+    for (std::uint32_t row = 0; row < count; ++row) {
+        const std::string at = std::to_string(row + 1);
+        wrong += read.Cells.at("Data!A" + at) != "str:" + text(row);
+        wrong += read.Cells.at("Data!B" + at) != "int:" + std::to_string(row);
+    }
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(read.Cells.at("Data!A100001"), "str:Note 100000 & more");
 }

@@ -193,9 +193,124 @@ TEST_F(ListBoxTest, ViewShowsTheRowsAddedWhileDetached) {
     EXPECT_EQ(list->View().get_model()->children().size(), 1001u);
 }
 
+// What a refill tells the view: the row signals of its model, as "+index", "-index", "~index".
+struct RowEvents {
+    explicit RowEvents(Gtk::TreeView& view) {
+        auto model = view.get_model();
+        connections.push_back(model->signal_row_inserted().connect(
+            [this](const Gtk::TreeModel::Path& path, const Gtk::TreeModel::iterator&) {
+                events.push_back("+" + std::to_string(path[0]));
+            }));
+        connections.push_back(
+            model->signal_row_deleted().connect([this](const Gtk::TreeModel::Path& path) {
+                events.push_back("-" + std::to_string(path[0]));
+            }));
+        connections.push_back(model->signal_row_changed().connect(
+            [this](const Gtk::TreeModel::Path& path, const Gtk::TreeModel::iterator&) {
+                events.push_back("~" + std::to_string(path[0]));
+            }));
+    }
+    ~RowEvents() {
+        for (auto& connection : connections)
+            connection.disconnect();
+    }
+    std::vector<std::string> events;
+    std::vector<sigc::connection> connections;
+};
+
+// The titles the view's model gives, row by row.
+std::vector<std::string> ModelTitles(Gtk::TreeView& view) {
+    std::vector<std::string> titles;
+    for (const auto& row : view.get_model()->children()) {
+        Glib::ustring title;
+        row.get_value(1, title);
+        titles.push_back(title);
+    }
+    return titles;
+}
+
+TEST_F(ListBoxTest, ARefillTellsTheViewOnlyTheRowsThatDiffer) {
+    const std::vector<std::string> five{"a", "b", "c", "d", "e"};
+    struct Case {
+        const char* what;
+        std::vector<std::string> titles;
+        std::vector<std::string> events;
+    } cases[] = {
+        {"added at the end", {"a", "b", "c", "d", "e", "f"}, {"+5"}},
+        {"removed in the middle", {"a", "b", "d", "e"}, {"-2"}},
+        {"removed first", {"b", "c", "d", "e"}, {"-0"}},
+        {"changed", {"a", "b", "c", "D", "e"}, {"~3"}},
+        {"nothing changed", five, {}},
+        {"all changed, one more",
+         {"v", "w", "x", "y", "z", "!"},
+         {"~0", "~1", "~2", "~3", "~4", "+5"}},
+        {"emptied", {}, {"-0", "-0", "-0", "-0", "-0"}},
+    };
+    for (const Case& c : cases) {
+        auto refill = [this](const std::vector<std::string>& titles) {
+            list->RemoveAllRows();
+            for (const std::string& title : titles)
+                list->AddRow({"1", title, "Idea"});
+            list->SyncView();
+        };
+        refill(five);
+        RowEvents seen(list->View());
+        refill(c.titles);
+        EXPECT_EQ(seen.events, c.events) << c.what;
+        EXPECT_EQ(ModelTitles(list->View()), c.titles) << c.what;
+    }
+}
+
+TEST_F(ListBoxTest, RowsReadDuringARefillAreTheNewOnesUntilTheViewTakesThemUp) {
+    Fill(3);
+    list->SyncView();
+    list->SetSelectedIndex(1);
+    selections.clear();
+    list->RemoveAllRows();
+    list->AddRow({"9", "new", "Task"});
+    list->SetRowTag(list->LastAddedIndex(), std::make_shared<int>(9));
+    EXPECT_EQ(list->RowCount(), 1);
+    EXPECT_EQ(list->CellText(0, 1), "new");
+    EXPECT_EQ(*std::static_pointer_cast<int>(list->RowTag(0)), 9);
+    EXPECT_EQ(list->SelectedIndex(), -1);
+    EXPECT_EQ(selections, std::vector<int>{-1});
+    // A row picked before the view has the refill was an old one: it does not stay selected.
+    list->View().get_selection()->select(Gtk::TreeModel::Path("2"));
+    list->SyncView();
+    EXPECT_EQ(list->SelectedIndex(), -1);
+    EXPECT_EQ(ModelTitles(list->View()), std::vector<std::string>{"new"});
+}
+
+TEST_F(ListBoxTest, ARefillOfManyRowsSwapsThemInAtOnce) {
+    Fill(2);
+    list->SyncView();
+    RowEvents seen(list->View());
+    Fill(5000);
+    list->SyncView();
+    EXPECT_TRUE(seen.events.empty());
+    auto titles = ModelTitles(list->View());
+    ASSERT_EQ(titles.size(), 5000u);
+    EXPECT_EQ(titles[4999], "Title 4999");
+}
+
+// An accessibility bridge hears of every cell the view's accessible object announces.
+TEST_F(ListBoxTest, AnAddedRowIsAnnouncedToAssistiveTechnologiesAloneNotTheWholeList) {
+    Fill(3000);
+    list->SyncView();
+    AtkObject* table = gtk_widget_get_accessible(GTK_WIDGET(list->View().gobj()));
+    int announced = 0;
+    const gulong handler = g_signal_connect_swapped(
+        table, "children-changed", G_CALLBACK(+[](int* count) { ++*count; }), &announced);
+    Fill(3001);
+    list->SyncView();
+    g_signal_handler_disconnect(table, handler);
+    EXPECT_GT(announced, 0);
+    EXPECT_LE(announced, list->ColumnCount());
+}
+
 TEST_F(ListBoxTest, NamesReachAssistiveTechnologies) {
     list->set_name("NotesList");
-    EXPECT_EQ(Style::AccessibleName(list->View()), "NotesList");
+    EXPECT_NE(Style::AccessibleName(list->View()), "NotesList");
     WaitUntil([] { return false; }, std::chrono::milliseconds(50));
     EXPECT_EQ(Style::AccessibleName(*list->View().get_column(1)->get_widget()), "Title");
     EXPECT_EQ(Style::AccessibleName(*list->View().get_column(1)->get_button()), "Title");

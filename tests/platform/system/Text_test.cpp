@@ -102,4 +102,35 @@ TEST(Text, MendsWhatMarkupCannotHold) {
         EXPECT_EQ(MendedText(c.text), c.mended) << c.text;
     EXPECT_FALSE(AllowedInMarkup(0));
     EXPECT_TRUE(AllowedInMarkup(0x10FFFD));
+
+TEST(Text, MendsWhatControlsCannotShow) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string text;
+        std::string shown;
+    } const cases[] = {
+        {"plain \xE2\x80\x91", "plain \xE2\x80\x91"},
+        {"", ""},
+        {"Jos\xE9", "Jos\uFFFD"},
+        {"a\0b"s, "a\u2400b"},
+        {"\0\xC3"s, "\u2400\uFFFD"},
+        {"\xC3\0"s, "\uFFFD\u2400"}, // a NUL does not complete a cut-short sequence
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ShowableText(c.text), c.shown);
+        EXPECT_EQ(IsShowableText(c.text), c.text == c.shown);
+    }
+}
+
+TEST(Text, PutsTextOnOneLine) {
+    struct Case {
+        const char* text;
+        bool tabsToo;
+        const char* oneLine;
+    } const cases[] = {
+        {"a\nb\r\nc\rd", false, "a b c d"}, {"\r\n\r\n", false, "  "}, {"\n\r", false, "  "},
+        {"a\tb\n", false, "a\tb "},         {"a\tb\n", true, "a b "},  {"plain", true, "plain"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OneLineText(c.text, c.tabsToo), c.oneLine) << c.text;
 }

@@ -1,5 +1,6 @@
 #include "platform/windows/GtkDialogs.h"
 #include "support/GtkTest.h"
+#include "support/RealInputTest.h"
 #include "support/TempFolder.h"
 
 #include <functional>
@@ -58,6 +59,31 @@ TEST_F(GtkFileChoosersTest, SaveOffersTheSuggestedNameInTheFolderFilteredByTheTy
     EXPECT_EQ(chosen->NativePath(), folder.Child("Backup.sqlite").NativePath());
 }
 
+// The filter lists files by the type's extensions in any letter case, from the file's name alone.
+TEST_F(GtkFileChoosersTest, FilterMatchesTheExtensionsInAnyLetterCase) {
+    FileTypeInfo html;
+    html.DisplayName = "text/html";
+    html.Extensions = ".html;.htm";
+    Glib::RefPtr<Gtk::FileFilter> filter;
+    WhileShown([&](Gtk::FileChooserDialog& chooser) {
+        filter = chooser.get_filter();
+        chooser.response(Gtk::RESPONSE_CANCEL);
+    });
+    dialogs.ChooseSaveFile(folder.Location(), "Report.html", html);
+    ASSERT_TRUE(filter);
+    EXPECT_EQ(filter->get_needed(), Gtk::FILE_FILTER_DISPLAY_NAME);
+    const std::pair<const char*, bool> cases[] = {
+        {"Report.html", true}, {"REPORT.HTM", true},    {"a.HtMl", true},
+        {"Report.txt", false}, {"Report.html~", false}, {"html", false},
+    };
+    for (const auto& [name, listed] : cases) {
+        GtkFileFilterInfo info{};
+        info.contains = GTK_FILE_FILTER_DISPLAY_NAME;
+        info.display_name = name;
+        EXPECT_EQ(gtk_file_filter_filter(filter->gobj(), &info) != FALSE, listed) << name;
+    }
+}
+
 TEST_F(GtkFileChoosersTest, OpenAnswersTheChosenFileAndCancelAnswersNothing) {
     WhileShown([&](Gtk::FileChooserDialog& chooser) {
         chooser.select_filename(folder.Child("Notes.sqlite").NativePath());
@@ -69,4 +95,72 @@ TEST_F(GtkFileChoosersTest, OpenAnswersTheChosenFileAndCancelAnswersNothing) {
 
     WhileShown([](Gtk::FileChooserDialog& chooser) { chooser.response(Gtk::RESPONSE_CANCEL); });
     EXPECT_FALSE(dialogs.ChooseOpenFile(folder.Location(), "Notes.sqlite", sqlite));
+}
+
+namespace {
+
+// The choosers as a person uses them: keys typed into the real dialog.
+class GtkFileChoosersInputTest : public RealInputTest {
+protected:
+    GtkFileChoosersInputTest() {
+        sqlite.DisplayName = "Data/SQLite";
+        sqlite.Extensions = ".sqlite";
+    }
+    ~GtkFileChoosersInputTest() override { typing.disconnect(); }
+
+    // Once the chooser is up, gives it the focus, types the text a key at a time with the
+    // chooser at work between keys (it completes file names as they are typed) and presses
+    // Return.
+    void TypeWhenShown(const std::string& text) {
+        typing = Glib::signal_timeout().connect(
+            [this, text, at = std::size_t(0)]() mutable {
+                Gtk::FileChooserDialog* shown = nullptr;
+                for (Gtk::Window* window : Gtk::Window::list_toplevels())
+                    if (auto* chooser = dynamic_cast<Gtk::FileChooserDialog*>(window))
+                        if (chooser->get_mapped())
+                            shown = chooser;
+                if (!shown)
+                    return true;
+                if (at == 0) {
+                    Focus(*shown);
+                    input->Press("Ctrl+a");
+                }
+                if (at == text.size()) {
+                    input->Press("Return");
+                    return false;
+                }
+                input->Type(text.substr(at++, 1));
+                return true;
+            },
+            20);
+    }
+
+    TempFolder folder;
+    FileTypeInfo sqlite;
+    GtkDialogs dialogs;
+    sigc::connection typing;
+};
+
+} // namespace
+
+// The location field offers the folder's files while a path is typed, asking the filter about
+// each; a typed full path must answer that file, in the save and in the open chooser.
+TEST_F(GtkFileChoosersInputTest, TypedFullPathIsTheAnswer) {
+    const FileLocation backups = folder.Child("Backups");
+    backups.CreateAsFolder();
+    // Names that begin like the typed one, so the field has files to offer while typing.
+    WriteFileBytes(backups.Child("Notes-2023.SQLITE"), "");
+    WriteFileBytes(backups.Child("Notes.txt"), "");
+
+    const std::string typed = backups.Child("Notes.sqlite").NativePath();
+    TypeWhenShown(typed);
+    auto chosen = dialogs.ChooseSaveFile(folder.Location(), "Notes.sqlite", sqlite);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->NativePath(), typed);
+
+    const std::string existing = backups.Child("Notes-2023.SQLITE").NativePath();
+    TypeWhenShown(existing);
+    chosen = dialogs.ChooseOpenFile(folder.Location(), "Notes.sqlite", sqlite);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->NativePath(), existing);
 }

@@ -38,7 +38,7 @@ TEST_F(TextAreaTest, ReportsEveryChangeAndKeepsTextAsGiven) {
     area.SetText(text);
     EXPECT_GE(changes, 1);
     EXPECT_EQ(area.Text(), text);
-    EXPECT_EQ(area.get_accessible()->get_name(), "NoteDetailsArea");
+    EXPECT_EQ(area.View().get_name(), "NoteDetailsArea");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/windows/Style.h"
 #include "platform/windows/Window.h"
 #include "support/GtkTest.h"
+#include "support/RealInputTest.h"
 
 #include <glibmm/main.h>
 #include <gtkmm/entry.h>
@@ -128,11 +129,25 @@ TEST_F(WindowTest, ShowWindowModalReturnsAfterTheWindowHasClosed) {
 
 TEST_F(WindowTest, ControlsAreFoundByNameAndKindAndCarryAccessibleNames) {
     auto& window = Window::Instance<SampleWindow>();
-    EXPECT_EQ(window.Control<Gtk::Label>("lblCaption").get_text(), "Caption:");
-    EXPECT_EQ(Style::AccessibleName(window.Control<Gtk::Label>("lblCaption")), "Caption:");
-    EXPECT_EQ(Style::AccessibleName(window.Control<Gtk::Entry>("txtValue")), "txtValue");
+    auto& label = window.Control<Gtk::Label>("lblCaption");
+    auto& value = window.Control<Gtk::Entry>("txtValue");
+    EXPECT_EQ(label.get_text(), "Caption:");
+    EXPECT_EQ(value.get_name(), "txtValue");
     EXPECT_THROW(window.Control<Gtk::Label>("txtValue"), std::logic_error);
     EXPECT_THROW(window.Control<Gtk::Label>("lblMissing"), std::logic_error);
+
+    // A label reads its text, not its control name, also once the text has changed.
+    EXPECT_EQ(Style::AccessibleName(label), "Caption:");
+    label.set_text("Amount:");
+    EXPECT_EQ(Style::AccessibleName(label), "Amount:");
+    EXPECT_EQ(Style::AccessibleName(value), "");
+
+    // A field beside its label reads the label's text, and follows it.
+    Style::LabelControl(label, value);
+    EXPECT_EQ(Style::AccessibleName(value), "Amount:");
+    label.set_text("Total:");
+    EXPECT_EQ(Style::AccessibleName(value), "Total:");
+    EXPECT_EQ(label.get_mnemonic_widget(), &value);
 }
 
 TEST_F(WindowTest, SharedMenuBarOutlivesTheWindowThatCarriedIt) {
@@ -169,6 +184,60 @@ TEST_F(WindowTest, ClosingTheLastWindowEndsTheApplication) {
     CloseWindow(window);
     EXPECT_TRUE(app.Quitting());
     EXPECT_EQ(app.RunEventLoop(), 0);
+}
+
+// The window manager learns the limits a person may resize a window between; a window that may
+// not be resized asks for the one size it is made at.
+TEST_F(WindowTest, SizeLimitsReachTheWindowManagerOnlyForAResizableWindow) {
+    auto& resizable = Window::Instance<SampleWindow>();
+    auto& fixed = Window::Instance<HiddenWindow>();
+    ShowWindow(fixed);
+    ASSERT_TRUE(WaitUntil([&] { return resizable.get_mapped() && fixed.get_mapped(); }));
+    X11Client x11;
+    auto limits = x11.SizeHints(XidOf(resizable));
+    EXPECT_EQ(
+        std::vector<int>({limits.MinWidth, limits.MinHeight, limits.MaxWidth, limits.MaxHeight}),
+        std::vector<int>({64, 64, 32000, 32000}));
+    limits = x11.SizeHints(XidOf(fixed));
+    EXPECT_GT(limits.MinWidth, 0);
+    EXPECT_EQ(limits.MaxWidth, limits.MinWidth);
+    EXPECT_EQ(limits.MaxHeight, limits.MinHeight);
+    CloseWindow(fixed);
+    CloseWindow(resizable);
+}
+
+class WindowInputTest : public RealInputTest {};
+
+// Keys come through the server's keymap: Shift for '~' and capitals, a bound key for a character
+// the keymap lacks, editing chords and the clipboard, and a click that moves the caret.
+TEST_F(WindowInputTest, TextFieldTakesTypedKeysChordsAndClicks) {
+    auto& window = Window::Instance<SampleWindow>();
+    auto& field = window.Control<Gtk::Entry>("txtValue");
+    field.grab_focus();
+    Focus(window);
+    input->Type("~/Reports/Übersicht_v2.html");
+    EXPECT_TRUE(WaitUntil([&] { return field.get_text() == "~/Reports/Übersicht_v2.html"; }))
+        << field.get_text();
+
+    input->Press("Ctrl+a");
+    input->Press("Ctrl+X");
+    EXPECT_TRUE(WaitUntil([&] { return field.get_text().empty(); })) << field.get_text();
+    input->Press("Ctrl+V");
+    input->Press("Ctrl+v");
+    EXPECT_TRUE(WaitUntil([&] {
+        return field.get_text() == "~/Reports/Übersicht_v2.html~/Reports/Übersicht_v2.html";
+    })) << field.get_text();
+
+    // A click at the field's left end puts the caret before the first character.
+    input->Press("Ctrl+a");
+    input->Type("ab");
+    EXPECT_TRUE(WaitUntil([&] { return field.get_text() == "ab"; })) << field.get_text();
+    int x = 0, y = 0;
+    field.translate_coordinates(window, 10, field.get_allocated_height() / 2, x, y);
+    input->Click(XidOf(window), x, y);
+    input->Type("X");
+    EXPECT_TRUE(WaitUntil([&] { return field.get_text() == "Xab"; })) << field.get_text();
+    CloseWindow(window);
 }
 
 } // namespace

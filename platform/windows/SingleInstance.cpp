@@ -1,0 +1,109 @@
+#include "platform/windows/SingleInstance.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <gio/gio.h>
+#include <gtkmm/window.h>
+#include <sys/file.h>
+#include <unistd.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
+
+namespace {
+
+std::function<Gtk::Window*()>& WindowToFront() {
+    static auto* window = new std::function<Gtk::Window*()>();
+    return *window;
+}
+
+void OnActivate(GApplication*, gpointer) {
+    Gtk::Window* window = WindowToFront() ? WindowToFront()() : nullptr;
+    if (!window)
+        return;
+    guint32 now = GDK_CURRENT_TIME;
+#ifdef GDK_WINDOWING_X11
+    // The start that asked is the user's latest action, later than any event this copy has
+    // seen; with the time of the copy's own last event the X server would refuse the focus.
+    if (GDK_IS_X11_WINDOW(window->get_window()->gobj()))
+        now = gdk_x11_get_server_time(window->get_window()->gobj());
+#endif
+    window->present(now);
+}
+
+// The lock is the descriptor's: it lasts as long as the process, which never closes it.
+enum class Lock { Taken, HeldByOther, Unavailable };
+
+Lock LockFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return Lock::Unavailable;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return Lock::Taken;
+    const bool held = errno == EWOULDBLOCK;
+    ::close(fd);
+    return held ? Lock::HeldByOther : Lock::Unavailable;
+}
+
+// Registers the application id on the session bus; null when that failed outright. Without a
+// session bus GLib registers it all the same, as a copy no other start can reach.
+GApplication* Register(const std::string& id) {
+    GApplication* application = g_application_new(id.c_str(), G_APPLICATION_DEFAULT_FLAGS);
+    if (!g_application_register(application, nullptr, nullptr)) {
+        g_object_unref(application);
+        return nullptr;
+    }
+    return application;
+}
+
+} // namespace
+
+std::string SingleInstance::ApplicationId(const std::string& folder, const std::string& idStem) {
+    char resolved[PATH_MAX];
+    const std::string path = ::realpath(folder.c_str(), resolved) ? resolved : folder;
+    // FNV-1a over the folder's path: a name part of letters and digits that does not start
+    // with a digit, as application ids require.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : path) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    char part[24];
+    std::snprintf(part, sizeof part, "f%016llx", static_cast<unsigned long long>(hash));
+    return idStem + "." + part;
+}
+
+SingleInstance::Outcome SingleInstance::Claim(const std::string& folder, const std::string& idStem,
+                                              std::function<Gtk::Window*()> windowToFront) {
+    const std::string id = ApplicationId(folder, idStem);
+    const Lock lock = LockFolder(folder);
+    if (lock != Lock::HeldByOther) {
+        // The first copy (or one on a file system without locks): it answers later starts.
+        if (GApplication* application = Register(id)) {
+            if (g_application_get_is_remote(application)) {
+                g_object_unref(application); // the id is taken, yet not for this folder's lock
+            } else {
+                WindowToFront() = std::move(windowToFront);
+                g_signal_connect(application, "activate", G_CALLBACK(&OnActivate), nullptr);
+                // Kept for the whole run; it answers from the default main context.
+            }
+        }
+        return Outcome::First;
+    }
+
+    GApplication* application = Register(id);
+    if (!application)
+        return Outcome::OtherRunning;
+    const bool remote = g_application_get_is_remote(application);
+    if (remote) {
+        g_application_activate(application);
+        if (GDBusConnection* bus = g_application_get_dbus_connection(application))
+            g_dbus_connection_flush_sync(bus, nullptr, nullptr);
+    }
+    g_object_unref(application);
+    return remote ? Outcome::OtherBroughtToFront : Outcome::OtherRunning;
+}

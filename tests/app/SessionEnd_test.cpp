@@ -1,0 +1,74 @@
+#include "support/PrivateDisplay.h"
+#include "support/ProgramScript.h"
+#include "support/RunningProgram.h"
+#include "support/SqlFile.h"
+#include "support/TempFolder.h"
+#include "support/X11Client.h"
+#include "support/XTestInput.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sys/wait.h>
+
+namespace {
+
+struct EndCase {
+    const char* name;
+    int signal; // 0: the display goes away instead
+};
+
+void PrintTo(const EndCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SessionEndTest : public ::testing::TestWithParam<EndCase> {};
+
+// What lives only in memory, an edit made by a double press and the typed name, must reach the
+// files however the session ends, as when the user closes the main window.
+TEST_P(SessionEndTest, EndingTheSessionSavesLikeAClose) {
+    const EndCase& c = GetParam();
+    auto display = std::make_unique<PrivateDisplay>();
+    ASSERT_FALSE(display->Name().empty()) << "no display of the test's own";
+    display->MakeDefault();
+    TempFolder data;
+    const FileLocation folder = data.Child("Brevant\u2011Software").Child("Brevant Varozora");
+    folder.Parent().CreateAsFolder();
+    folder.CreateAsFolder();
+    const std::string database = folder.Child("Notes.sqlite").NativePath();
+    WriteNoteTitles(database, {"Call the plumber", "Pay the rent"});
+    WriteFileBytes(folder.Child("DidorazaVodivivo.txt"), "Jane Doe\n");
+
+    RunningProgram program(data.Location());
+    {
+        X11Client x11;
+        XTestInput input;
+        ASSERT_TRUE(input.Available());
+        const unsigned long main = program.WaitForWindow(x11, "Brevant Varozora");
+        ASSERT_NE(main, 0ul) << "the main window did not appear";
+        TypeName(input, main, "Ada Lovelace");
+        ASSERT_TRUE(EditFirstNoteByDoublePress(program, x11, input, main, "Call the electrician"));
+        EXPECT_EQ(QuerySql(database, "SELECT Title FROM Note"),
+                  (std::vector<std::string>{"Call the plumber", "Pay the rent"}))
+            << "a double-press edit lives in memory until the next rewrite";
+    }
+
+    if (c.signal)
+        ::kill(program.Pid(), c.signal);
+    else
+        display.reset();
+    const std::optional<int> status = program.WaitForExit();
+    ASSERT_TRUE(status) << "the program did not end";
+    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_EQ(QuerySql(database, "SELECT Title FROM Note"),
+              (std::vector<std::string>{"Call the electrician", "Pay the rent"}));
+    EXPECT_EQ(ReadFileBytes(folder.Child("DidorazaVodivivo.txt")), "Ada Lovelace\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, SessionEndTest,
+                         ::testing::Values(EndCase{"Terminate", SIGTERM}, EndCase{"HangUp", SIGHUP},
+                                           EndCase{"Interrupt", SIGINT}, EndCase{"DisplayGone", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

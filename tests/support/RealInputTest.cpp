@@ -1,0 +1,32 @@
+#include "support/RealInputTest.h"
+
+#include <gdk/gdkx.h>
+
+detail::DisplayOfItsOwn::DisplayOfItsOwn() {
+    if (gdk_display_get_default())
+        return;
+    privateDisplay_ = std::make_unique<PrivateDisplay>();
+    if (!privateDisplay_->Name().empty())
+        privateDisplay_->MakeDefault();
+}
+
+RealInputTest::RealInputTest()
+    : input(std::make_unique<XTestInput>(gdk_display_get_name(gdk_display_get_default()))) {
+    if (!input->Available())
+        ADD_FAILURE() << "the display offers no XTEST input";
+}
+
+void RealInputTest::Focus(Gtk::Window& window) {
+    WaitUntil([&] { return window.get_mapped(); });
+    input->Focus(XidOf(window));
+    WaitUntil([&] { return window.has_toplevel_focus(); });
+}
+
+void RealInputTest::Click(Gtk::Widget& control) {
+    auto* window = dynamic_cast<Gtk::Window*>(control.get_toplevel());
+    ASSERT_NE(window, nullptr);
+    int x = 0, y = 0;
+    control.translate_coordinates(*window, control.get_allocated_width() / 2,
+                                  control.get_allocated_height() / 2, x, y);
+    input->Click(XidOf(*window), x, y);
+}

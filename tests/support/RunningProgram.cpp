@@ -1,0 +1,74 @@
+#include "support/RunningProgram.h"
+
+#include "support/X11Client.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+using Clock = std::chrono::steady_clock;
+} // namespace
+
+RunningProgram::RunningProgram(const FileLocation& dataHome,
+                               const std::optional<std::string>& busAddress) {
+    pid_ = fork();
+    if (pid_ == 0) {
+        setenv("XDG_DATA_HOME", dataHome.NativePath().c_str(), 1);
+        if (busAddress)
+            setenv("DBUS_SESSION_BUS_ADDRESS", busAddress->c_str(), 1);
+        execl(BREVANT_BIN_DIR "/brevant-varozora", "brevant-varozora", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+}
+
+RunningProgram::~RunningProgram() {
+    if (pid_ <= 0 || ended_)
+        return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+}
+
+std::optional<int> RunningProgram::WaitForExit(int seconds) {
+    if (pid_ <= 0)
+        return std::nullopt;
+    for (auto end = Clock::now() + std::chrono::seconds(seconds); !ended_ && Clock::now() < end;) {
+        ended_ = waitpid(pid_, &status_, WNOHANG) == pid_;
+        if (!ended_)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (!ended_)
+        return std::nullopt;
+    return status_;
+}
+
+bool RunningProgram::Ended(int seconds, int& exitCode) {
+    const std::optional<int> status = WaitForExit(seconds);
+    if (status)
+        exitCode = WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
+    return status.has_value();
+}
+
+unsigned long RunningProgram::WaitForWindow(X11Client& x11, const std::string& title, int seconds) {
+    for (auto end = Clock::now() + std::chrono::seconds(seconds); Clock::now() < end;) {
+        if (unsigned long window = x11.FindShownWindow(pid_, title)) {
+            // Let the program finish drawing it before anyone clicks.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            return window;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return 0;
+}
+
+bool RunningProgram::WaitForWindowGone(X11Client& x11, const std::string& title, int seconds) {
+    for (auto end = Clock::now() + std::chrono::seconds(seconds); Clock::now() < end;) {
+        if (!x11.FindShownWindow(pid_, title))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/system/FileLocation.h"
+
+#include <optional>
+#include <string>
+#include <sys/types.h>
+
+class X11Client;
+
+// The program itself, started as a person starts it, on the display in $DISPLAY with
+// `dataHome` as the user's data folder (so its notes and settings live in the test's folder),
+// and on the session bus at `busAddress` when one is given (else on the test's own, if any).
+// A program still running when the object goes is killed.
+class RunningProgram {
+public:
+    explicit RunningProgram(const FileLocation& dataHome,
+                            const std::optional<std::string>& busAddress = std::nullopt);
+    ~RunningProgram();
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    pid_t Pid() const { return pid_; }
+
+    // Waits up to `seconds` for the program to end; answers whether it did, and then its exit
+    // code, or -1 when it did not exit normally (a crash).
+    bool Ended(int seconds, int& exitCode);
+
+    // The wait status once the program has ended; nothing when it did not end in time.
+    std::optional<int> WaitForExit(int seconds = 30);
+
+    // The program's window with this title once it is on screen; 0 when none came in time.
+    unsigned long WaitForWindow(X11Client& x11, const std::string& title, int seconds = 30);
+    // Waits until the program's window with this title is gone; answers whether it went.
+    bool WaitForWindowGone(X11Client& x11, const std::string& title, int seconds = 30);
+
+private:
+    pid_t pid_ = -1;
+    bool ended_ = false;
+    int status_ = 0;
+};
