@@ -102,6 +102,7 @@ TEST(Text, MendsWhatMarkupCannotHold) {
         EXPECT_EQ(MendedText(c.text), c.mended) << c.text;
     EXPECT_FALSE(AllowedInMarkup(0));
     EXPECT_TRUE(AllowedInMarkup(0x10FFFD));
+}
 
 TEST(Text, MendsWhatControlsCannotShow) {
     using namespace std::string_literals;
