@@ -68,26 +68,24 @@ std::string SheetWriterWorksheet::NumberText(double value) {
 
 void SheetWriterWorksheet::AppendNumber(std::string& out, double value) {
     char buffer[32];
+    out.append(buffer, NumberChars(buffer, value));
+}
+
+char* SheetWriterWorksheet::NumberChars(char* out, double value) {
     // Whole numbers the double holds exactly read best as plain digits: a reader may take
     // "1e+05" for something else than 100000, or refuse it where it expects a whole number.
-    if (value == std::floor(value) && std::fabs(value) < 9007199254740992.0) {
-        const char* end =
-            std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(value)).ptr;
-        out.append(static_cast<const char*>(buffer), end);
-        return;
-    }
-    const char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    const char* e = std::find(static_cast<const char*>(buffer), end, 'e');
-    out.append(static_cast<const char*>(buffer), e);
+    if (value == std::floor(value) && std::fabs(value) < 9007199254740992.0)
+        return std::to_chars(out, out + 24, static_cast<std::int64_t>(value)).ptr;
+    char* const end = std::to_chars(out, out + 32, value).ptr;
+    char* const e = std::find(out, end, 'e');
     if (e == end)
-        return;
+        return end;
     // An exponent as the spreadsheet writes one: "E", its sign, no leading zeros.
-    out += 'E';
-    out += e[1];
+    *e = 'E';
     const char* digits = e + 2;
     while (digits + 1 < end && *digits == '0')
         ++digits;
-    out.append(digits, end);
+    return std::copy(digits, static_cast<const char*>(end), e + 2);
 }
 
 bool SheetWriterWorksheet::SetColumnWidth(std::uint16_t column, double width) {
@@ -103,7 +101,7 @@ bool SheetWriterWorksheet::SetColumnWidth(std::uint16_t column, double width) {
 }
 
 std::string* SheetWriterWorksheet::StartCell(std::uint32_t column, std::uint32_t row,
-                                             const SheetWriterFormat* format) {
+                                             const SheetWriterFormat* format, const char* tail) {
     if (ended_ || !error_.empty() || column >= ColumnCount || row >= RowCount)
         return nullptr;
     if (heldRow_ && row < *heldRow_)
@@ -115,9 +113,7 @@ std::string* SheetWriterWorksheet::StartCell(std::uint32_t column, std::uint32_t
         heldRow_ = row;
         heldRowText_ = std::to_string(row + 1);
         rowStart_ = pending_.size();
-        pending_ += "<row r=\"";
-        pending_ += heldRowText_;
-        pending_ += "\">";
+        pending_.append("<row r=\"", 8).append(heldRowText_).append("\">", 2);
         cellsStart_ = pending_.size();
     }
 
@@ -126,7 +122,7 @@ std::string* SheetWriterWorksheet::StartCell(std::uint32_t column, std::uint32_t
     std::string& xml = inPlace_ ? pending_ : cell_;
     if (!inPlace_)
         xml.clear();
-    // <c r="B2" s="3": a cell's start is made whole and then added in one piece.
+    // <c r="B2" s="3" and the tail: a cell's start is made whole and then added in one piece.
     char start[64] = "<c r=\"";
     char* at = start + 6;
     at = AppendColumnName(at, column);
@@ -139,7 +135,8 @@ std::string* SheetWriterWorksheet::StartCell(std::uint32_t column, std::uint32_t
             *at++ = '"';
         }
     }
-    xml.append(start, at);
+    const std::size_t tailLength = std::strlen(tail);
+    xml.append(start, at).append(tail, tailLength);
     return &xml;
 }
 
@@ -179,10 +176,8 @@ void SheetWriterWorksheet::RemoveCell(std::uint32_t column) {
 bool SheetWriterWorksheet::WriteText(std::uint32_t column, std::uint32_t row,
                                      const SheetWriterFormat* format, const std::string& text) {
     // The text in the cell itself: nothing of it stays behind once the row has gone out.
-    return PutCell(column, row, format, [&text](std::string& xml) {
-        xml += " t=\"inlineStr\"><is>";
-        SheetWriterXml::AppendSpreadsheetString(xml, text, MaxTextLength);
-        xml += "</is></c>";
+    return PutCell(column, row, format, " t=\"inlineStr\">", [&text](std::string& xml) {
+        SheetWriterXml::AppendInlineString(xml, text, MaxTextLength, "</c>");
     });
 }
 
@@ -190,10 +185,11 @@ bool SheetWriterWorksheet::WriteNumber(std::uint32_t column, std::uint32_t row,
                                        const SheetWriterFormat* format, double number) {
     if (!std::isfinite(number))
         return false;
-    return PutCell(column, row, format, [number](std::string& xml) {
-        xml += "><v>";
-        AppendNumber(xml, number);
-        xml += "</v></c>";
+    return PutCell(column, row, format, "><v>", [number](std::string& xml) {
+        char value[48];
+        char* end = NumberChars(value, number);
+        end = std::copy_n("</v></c>", 8, end);
+        xml.append(value, end);
     });
 }
 
@@ -215,7 +211,7 @@ bool SheetWriterWorksheet::WriteDate(std::uint32_t column, std::uint32_t row,
 bool SheetWriterWorksheet::WriteBlank(std::uint32_t column, std::uint32_t row,
                                       const SheetWriterFormat* format) {
     if (format)
-        return PutCell(column, row, format, [](std::string& xml) { xml += "/>"; });
+        return PutCell(column, row, format, "/>", [](std::string&) {});
     if (ended_ || !error_.empty() || column >= ColumnCount || row >= RowCount ||
         (heldRow_ && row < *heldRow_))
         return false;

@@ -70,6 +70,8 @@ public:
     // shortest text that reads back as the same double ("0.1", "1.5E-7").
     static std::string NumberText(double value);
     static void AppendNumber(std::string& out, double value);
+    // The same written at `out` (room for 32 characters); answers where it ends.
+    static char* NumberChars(char* out, double value);
 
     // Ends the sheet and adds it to `zip` as `partName`; false when the sheet or the zip failed
     // (the zip then tells why). `selected` marks the sheet the spreadsheet opens on.
@@ -82,16 +84,16 @@ private:
         std::size_t End;
     };
 
-    // The markup to add the cell at (column, row) to, or null when that row has gone out;
-    // EndCell() then puts the cell in its place in the row.
-    std::string* StartCell(std::uint32_t column, std::uint32_t row,
-                           const SheetWriterFormat* format);
+    // The markup to add the cell at (column, row) to, its start and `tail` written, or null
+    // when that row has gone out; EndCell() then puts the cell in its place in the row.
+    std::string* StartCell(std::uint32_t column, std::uint32_t row, const SheetWriterFormat* format,
+                           const char* tail);
     void EndCell(std::uint32_t column);
     void RemoveCell(std::uint32_t column);
     template <class Fill>
     bool PutCell(std::uint32_t column, std::uint32_t row, const SheetWriterFormat* format,
-                 Fill fill) {
-        std::string* xml = StartCell(column, row, format);
+                 const char* tail, Fill fill) {
+        std::string* xml = StartCell(column, row, format, tail);
         if (!xml)
             return false;
         fill(*xml);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -33,6 +34,39 @@ const std::array<bool, 256>& SpecialBytes() {
         return t;
     }();
     return table;
+}
+
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+
+// The bytes of a text ORed together, eight at a time: whether any has its high bit set.
+std::uint64_t Bits(const char* bytes, std::size_t count) {
+    std::uint64_t bits = 0;
+    std::size_t at = 0;
+    for (; at + 8 <= count; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + at, 8);
+        bits |= word;
+    }
+    for (; at < count; ++at)
+        bits |= static_cast<unsigned char>(bytes[at]);
+    return bits;
+}
+
+// Whether a byte of `word` is below `limit` (at most 0x80): the subtraction borrows into the
+// high bit only there.
+constexpr std::uint64_t HasByteBelow(std::uint64_t word, std::uint64_t limit) {
+    return (word - kOnes * limit) & ~word & kHighBits;
+}
+
+// Whether one of the eight bytes at `bytes` may be special: a control character, a byte of a
+// character beyond ASCII, or one of the markup characters and the underscore.
+bool MayHoldSpecial(const char* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, 8);
+    const auto has = [word](unsigned char c) { return HasByteBelow(word ^ (kOnes * c), 1); };
+    return ((word & kHighBits) | HasByteBelow(word, 0x20) | has('&') | has('<') | has('>') |
+            has('_')) != 0;
 }
 
 std::string HexEscape(char32_t code) {
@@ -127,14 +161,12 @@ std::string SheetWriterXml::EscapeAttribute(const std::string& text) {
     return result;
 }
 
-void SheetWriterXml::AppendSpreadsheetString(std::string& out, const std::string& text,
-                                             std::size_t maxUnits) {
-    // Most texts are plain ASCII, which is valid as it stands (one pass the compiler widens).
-    unsigned char bits = 0;
-    for (const char c : text)
-        bits |= static_cast<unsigned char>(c);
-    const std::string mended = bits < 0x80 ? std::string() : ValidUtf8Text(text);
-    const std::string& valid = bits < 0x80 ? text : mended;
+void SheetWriterXml::AppendInlineString(std::string& out, const std::string& text,
+                                        std::size_t maxUnits, const char* after) {
+    // Most texts are plain ASCII, which is valid as it stands.
+    const bool ascii = (Bits(text.data(), text.size()) & kHighBits) == 0;
+    const std::string mended = ascii ? std::string() : ValidUtf8Text(text);
+    const std::string& valid = ascii ? text : mended;
 
     // Where the cell's limit cuts the text, never inside a character: every character is at
     // least one byte and one UTF-16 unit, so only a longer text needs counting.
@@ -159,11 +191,16 @@ void SheetWriterXml::AppendSpreadsheetString(std::string& out, const std::string
         end > 0 &&
         (blank(valid[0]) || blank(valid[end - 1]) || std::memchr(valid.data(), '\n', end) ||
          std::memchr(valid.data(), '\t', end) || std::memchr(valid.data(), '\r', end));
-    out += preserve ? "<t xml:space=\"preserve\">" : "<t>";
+    out += preserve ? "<is><t xml:space=\"preserve\">" : "<is><t>";
 
     const auto& special = SpecialBytes();
     std::size_t run = 0; // where the bytes that pass as they are began
     for (std::size_t at = 0; at < end; ++at) {
+        // Eight bytes at a time while none of them needs a look.
+        while (at + 8 <= end && !MayHoldSpecial(valid.data() + at))
+            at += 8;
+        if (at == end)
+            break;
         const auto byte = static_cast<unsigned char>(valid[at]);
         if (!special[byte])
             continue;
@@ -193,6 +230,5 @@ void SheetWriterXml::AppendSpreadsheetString(std::string& out, const std::string
             run = at + 1;
         }
     }
-    out.append(valid, run, end - run);
-    out += "</t>";
+    out.append(valid, run, end - run).append("</t></is>", 9).append(after);
 }

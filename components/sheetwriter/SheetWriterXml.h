@@ -32,13 +32,13 @@ public:
     // Text as an attribute value in double quotes; line breaks and tabs as character references
     // so they survive attribute normalisation.
     static std::string EscapeAttribute(const std::string& text);
-    // Appends text as a spreadsheet string element, <t>...</t> (cell texts): valid UTF-8 (a byte
-    // that is not becomes U+FFFD), cut after `maxUnits` UTF-16 units, characters that XML 1.0
-    // cannot hold and carriage returns as _xHHHH_, an underscore that would read as such an
-    // escape as _x005F_, then escaped as element content; marked to keep its blanks where it has
-    // some at an end, or tabs or line breaks.
-    static void AppendSpreadsheetString(std::string& out, const std::string& text,
-                                        std::size_t maxUnits);
+    // Appends text as an inline spreadsheet string, <is><t>...</t></is> (cell texts), and then
+    // `after`: valid UTF-8 (a byte that is not becomes U+FFFD), cut after `maxUnits` UTF-16
+    // units, characters that XML 1.0 cannot hold and carriage returns as _xHHHH_, an underscore
+    // that would read as such an escape as _x005F_, then escaped as element content; marked to
+    // keep its blanks where it has some at an end, or tabs or line breaks.
+    static void AppendInlineString(std::string& out, const std::string& text, std::size_t maxUnits,
+                                   const char* after);
 
 private:
     void OpenTag(const std::string& name, const Attributes& attributes);

@@ -19,7 +19,7 @@ void CellData(GtkTreeViewColumn*, GtkCellRenderer*, GtkTreeModel* model, GtkTree
     static_cast<ListCellRenderer*>(renderer)->Prepare(ListRowModel::RowOf(model, iter));
 }
 
-// Fewer rows than this that come or go in a refill are always told to the view one by one.
+// A refill that changes, adds or removes fewer rows than this is told to the view row by row.
 constexpr int WholeSwapRows = 1000;
 
 std::string Trimmed(const std::string& text) {
@@ -236,19 +236,6 @@ void ListBox::SyncView() {
     refilling_ = false;
     const int oldCount = rows_.Count();
     const int newCount = refill_.Count();
-    // When more rows come or go than stay (the first fill, a restore of another file), the view
-    // takes the new rows up faster in one go than row by row; an accessibility bridge then hears
-    // of one model change instead of a row event per row.
-    const int comeOrGo = std::abs(newCount - oldCount);
-    if (comeOrGo > WholeSwapRows && comeOrGo > std::min(oldCount, newCount)) {
-        selectionWatch_.block();
-        gtk_tree_view_set_model(view_.gobj(), nullptr);
-        std::swap(rows_, refill_);
-        refill_ = ListRows();
-        gtk_tree_view_set_model(view_.gobj(), model_);
-        selectionWatch_.unblock();
-        return;
-    }
     int same = 0;
     while (same < oldCount && same < newCount && rows_.SameTexts(same, refill_, same))
         ++same;
@@ -256,12 +243,24 @@ void ListBox::SyncView() {
     while (sameAtEnd < oldCount - same && sameAtEnd < newCount - same &&
            rows_.SameTexts(oldCount - 1 - sameAtEnd, refill_, newCount - 1 - sameAtEnd))
         ++sameAtEnd;
-    std::swap(rows_, refill_);
-    refill_ = ListRows();
-    // A change of rows is no change of selection: none was left by the refill.
+
     selectionWatch_.block();
-    ListRowModel::RowsReplaced(model_, oldCount, same, sameAtEnd);
-    // A row picked while the refill waited for the view was one of the old rows.
-    view_.get_selection()->unselect_all();
+    // When many of the rows differ (the first fill, a restore of another file), the view takes
+    // the new rows up faster in one go than row by row, and an accessibility bridge hears of one
+    // model change instead of an event per row.
+    const int differ = std::max(oldCount, newCount) - same - sameAtEnd;
+    if (differ > WholeSwapRows && differ * 4 > oldCount + newCount) {
+        // The view lets go of the old rows while the model still has them.
+        gtk_tree_view_set_model(view_.gobj(), nullptr);
+        std::swap(rows_, refill_);
+        gtk_tree_view_set_model(view_.gobj(), model_);
+    } else {
+        std::swap(rows_, refill_);
+        ListRowModel::RowsReplaced(model_, oldCount, same, sameAtEnd);
+        // A row picked while the refill waited for the view was one of the old rows.
+        view_.get_selection()->unselect_all();
+    }
+    // Neither is a change of selection: the refill left none.
     selectionWatch_.unblock();
+    refill_ = ListRows();
 }

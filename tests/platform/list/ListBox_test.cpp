@@ -281,7 +281,7 @@ TEST_F(ListBoxTest, RowsReadDuringARefillAreTheNewOnesUntilTheViewTakesThemUp) {
     EXPECT_EQ(ModelTitles(list->View()), std::vector<std::string>{"new"});
 }
 
-TEST_F(ListBoxTest, ARefillOfManyRowsSwapsThemInAtOnce) {
+TEST_F(ListBoxTest, ARefillOfManyDifferentRowsSwapsThemInAtOnce) {
     Fill(2);
     list->SyncView();
     RowEvents seen(list->View());
@@ -291,6 +291,15 @@ TEST_F(ListBoxTest, ARefillOfManyRowsSwapsThemInAtOnce) {
     auto titles = ModelTitles(list->View());
     ASSERT_EQ(titles.size(), 5000u);
     EXPECT_EQ(titles[4999], "Title 4999");
+
+    // As many rows, every one of them changed.
+    RowEvents again(list->View());
+    list->RemoveAllRows();
+    for (int row = 0; row < 5000; ++row)
+        list->AddRow({std::to_string(row), "Changed " + std::to_string(row), "Idea"});
+    list->SyncView();
+    EXPECT_TRUE(again.events.empty());
+    EXPECT_EQ(ModelTitles(list->View())[4999], "Changed 4999");
 }
 
 // An accessibility bridge hears of every cell the view's accessible object announces.
