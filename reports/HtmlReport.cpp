@@ -9,11 +9,96 @@
 
 const char* const HtmlReport::ExportFailedPrefix = "Export failed: ";
 
+namespace {
+
+// Appends the text mended (as MendedText) and escaped; with `breaks`, each line feed (the line
+// end on this platform) as "<br>", after the escaping so that it stays markup. One pass over the
+// text, since a long report spends most of its time here.
+void AppendEncoded(std::string& out, const std::string& text, bool breaks = false) {
+    std::size_t from = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const char* entity;
+        std::size_t length = 1;
+        switch (text[at]) {
+        case '&':
+            entity = "&amp;";
+            break;
+        case '<':
+            entity = "&lt;";
+            break;
+        case '>':
+            entity = "&gt;";
+            break;
+        case '"':
+            entity = "&quot;";
+            break;
+        case '\n':
+            if (!breaks) {
+                ++at;
+                continue;
+            }
+            entity = "<br>";
+            break;
+        default:
+            if (static_cast<unsigned char>(text[at]) - 0x20u < 0x5Fu) { // printable ASCII
+                ++at;
+                continue;
+            }
+            bool allowed;
+            length = CharacterAt(text, at, allowed);
+            if (allowed) {
+                at += length;
+                continue;
+            }
+            entity = "\uFFFD";
+        }
+        out.append(text, from, at - from);
+        out += entity;
+        at += length;
+        from = at;
+    }
+    out.append(text, from, std::string::npos);
+}
+
+void AppendHeaderLine(std::string& out, const ReportRow& row) {
+    out += "    <div class=\"card-header\">Pri: ";
+    out += IntegerText(row.Priority);
+    out += " | Cat: ";
+    out += HtmlReport::CategoryText(row.Category);
+    out += " | Title: ";
+    AppendEncoded(out, row.Title);
+    out += "</div>";
+}
+
+void AppendDetailsLine(std::string& out, const ReportRow& row) {
+    out += "    <div class=\"card-details\">";
+    AppendEncoded(out, row.Details, true);
+    out += "</div>";
+}
+
+// Dates are stored as "MM/dd/yyyy", but a database written elsewhere may hold any text.
+void AppendFooterLine(std::string& out, const ReportRow& row) {
+    out += "    <div class=\"card-footer\">Stage: ";
+    out += HtmlReport::StageText(row.Stage);
+    out += " | Varozora: ";
+    out += IntegerText(row.Varozora);
+    out += "% | Entry: ";
+    AppendEncoded(out, row.EntryDate);
+    out += " | Due: ";
+    AppendEncoded(out, row.DueDate);
+    out += "<br>Started: ";
+    AppendEncoded(out, row.StartedDate);
+    out += " | Completed: ";
+    AppendEncoded(out, row.CompletionDate);
+    out += "</div>";
+}
+
+} // namespace
+
 std::string HtmlReport::EncodeHTML(const std::string& text) {
-    std::string encoded = ReplaceAllText(text, "&", "&amp;");
-    encoded = ReplaceAllText(encoded, "<", "&lt;");
-    encoded = ReplaceAllText(encoded, ">", "&gt;");
-    return ReplaceAllText(encoded, "\"", "&quot;");
+    std::string encoded;
+    AppendEncoded(encoded, text);
+    return encoded;
 }
 
 std::string HtmlReport::CategoryText(std::int64_t code) {
@@ -49,22 +134,25 @@ std::vector<std::string> HtmlReport::HeadLines(const std::string& ownerName) {
 }
 
 std::vector<std::string> HtmlReport::CardLines(const ReportRow& row) {
-    // The line breaks a note's details hold become breaks of the page, after the escaping so
-    // that they stay markup.
-    const std::string details = ReplaceAllText(EncodeHTML(row.Details), LineEnd(), "<br>");
-    // Dates are stored as "MM/dd/yyyy", but a database written elsewhere may hold any text.
-    return {
-        "  <div class=\"card\">",
-        "    <div class=\"card-header\">Pri: " + IntegerText(row.Priority) + " | Cat: " +
-            CategoryText(row.Category) + " | Title: " + EncodeHTML(row.Title) + "</div>",
-        "    <div class=\"card-details\">" + details + "</div>",
-        "    <div class=\"card-footer\">Stage: " + StageText(row.Stage) +
-            " | Varozora: " + IntegerText(row.Varozora) +
-            "% | Entry: " + EncodeHTML(row.EntryDate) + " | Due: " + EncodeHTML(row.DueDate) +
-            "<br>" + "Started: " + EncodeHTML(row.StartedDate) +
-            " | Completed: " + EncodeHTML(row.CompletionDate) + "</div>",
-        "  </div>",
-    };
+    std::vector<std::string> lines{"  <div class=\"card\">", "", "", "", "  </div>"};
+    AppendHeaderLine(lines[1], row);
+    AppendDetailsLine(lines[2], row);
+    AppendFooterLine(lines[3], row);
+    return lines;
+}
+
+void HtmlReport::AppendCard(std::string& out, const ReportRow& row) {
+    const std::string& end = LineEnd();
+    out += "  <div class=\"card\">";
+    out += end;
+    AppendHeaderLine(out, row);
+    out += end;
+    AppendDetailsLine(out, row);
+    out += end;
+    AppendFooterLine(out, row);
+    out += end;
+    out += "  </div>";
+    out += end;
 }
 
 std::vector<std::string> HtmlReport::ClosingLines() {
@@ -77,12 +165,19 @@ std::optional<std::string> HtmlReport::Write(const FileLocation& file, const std
         ReplacingTextWriter writer(file);
         for (const std::string& line : HeadLines(ownerName))
             writer.WriteLine(line);
-        auto error = rows.EachRow([&writer](const ReportRow& row) {
-            for (const std::string& line : CardLines(row))
-                writer.WriteLine(line);
+        // The cards go out in chunks of about a megabyte; a chunk is built in place, so a card
+        // costs no allocation once the chunk has grown.
+        std::string chunk;
+        auto error = rows.EachRow([&writer, &chunk](const ReportRow& row) {
+            AppendCard(chunk, row);
+            if (chunk.size() >= (1 << 20)) {
+                writer.Write(chunk);
+                chunk.clear();
+            }
         });
         if (error)
             return error; // the writer goes uncommitted and takes its file along
+        writer.Write(chunk);
         for (const std::string& line : ClosingLines())
             writer.WriteLine(line);
         writer.Commit();

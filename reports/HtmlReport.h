@@ -22,14 +22,16 @@ public:
     static std::optional<std::string> Write(const FileLocation& file, const std::string& ownerName,
                                             ReportDataSource& rows);
 
-    // The text with "&", "<", ">" and the double quote as "&amp;", "&lt;", "&gt;", "&quot;";
-    // the ampersand first, so the entities made are not escaped again.
+    // The text mended (MendedText: valid UTF-8, nothing HTML forbids) with "&", "<", ">" and the
+    // double quote as "&amp;", "&lt;", "&gt;", "&quot;"; the entities made are not escaped again.
     static std::string EncodeHTML(const std::string& text);
 
     // The document's lines, each to be followed by a line end: the head up to the rule under
     // the heading, the five lines of one card, and the two closing lines.
     static std::vector<std::string> HeadLines(const std::string& ownerName);
     static std::vector<std::string> CardLines(const ReportRow& row);
+    // The card's lines, each followed by the line end, appended to `out`.
+    static void AppendCard(std::string& out, const ReportRow& row);
     static std::vector<std::string> ClosingLines();
 
     // The words a card shows for a code outside the label lists.

@@ -3,6 +3,19 @@
 #include "platform/system/Text.h"
 #include "store/NoteLabels.h"
 
+namespace {
+
+const char* const kLabels[] = {
+    "Pri:", "Cat:", "Title:", "Stage:", "Varozora:", "Entry:", "Due:", "Started:", "Completed:"};
+
+// A text for one line: mended, with every line break as one space, so a title from another tool
+// stays on its line.
+std::string LineText(const std::string& text) {
+    return OneLineText(MendedText(text), false);
+}
+
+} // namespace
+
 ReportPages::ReportPages(DrawingSurface& page, DrawingSurface& measure, HeaderPainter header,
                          DateColumns dates)
     : page_(page), measure_(measure), header_(std::move(header)), dates_(dates) {
@@ -12,6 +25,13 @@ ReportPages::ReportPages(DrawingSurface& page, DrawingSurface& measure, HeaderPa
     pageTop_ = Margin + 2 * lineHeight_;
     header_(page_, pageNumber_, Margin);
     y_ = pageTop_;
+    // Labels are drawn bold, so they are measured bold: a value then stands its full gap after
+    // its label. They are the same on every note, so they are measured once.
+    const bool bold = measure_.Bold();
+    measure_.SetBold(true);
+    for (const char* label : kLabels)
+        labelWidths_[label] = measure_.MeasureWidth(label);
+    measure_.SetBold(bold);
 }
 
 void ReportPages::StartNewPage() {
@@ -25,21 +45,28 @@ double ReportPages::PaintLabel(const std::string& label, double x, double y) {
     page_.SetBold(true);
     page_.PaintText(label, x, y);
     page_.SetBold(false);
-    return measure_.MeasureWidth(label);
+    return labelWidths_.at(label);
 }
 
 void ReportPages::AddNote(const ReportRow& note) {
     const double L = lineHeight_;
     const double width = page_.Width();
     const double wrapWidth = width - 2 * Margin;
-    double detailsHeight = measure_.WrappedTextHeight(note.Details, wrapWidth);
+    const std::string details = MendedText(note.Details);
+    double detailsHeight = measure_.WrappedTextHeight(details, wrapWidth);
     if (L > detailsHeight)
         detailsHeight = L;
-
     // Summed in this order so that a block ending exactly on the limit stays on the page.
-    if (L + detailsHeight + 2 * L + L + y_ > bottomLimit_)
+    const auto fitsFrom = [&](double y) {
+        return L + detailsHeight + 2 * L + L + y <= bottomLimit_;
+    };
+
+    // A note that does not fit goes over to the next page, unless it stands at the top of one
+    // already. One taller than a whole page goes over only when the rest of this page cannot take
+    // its first line and a line of its details; otherwise it starts here and runs on.
+    if (y_ > pageTop_ && !fitsFrom(y_) && (fitsFrom(pageTop_) || y_ + 2 * L > bottomLimit_))
         StartNewPage();
-    const bool fitsOnPage = y_ + 4 * L + detailsHeight <= bottomLimit_;
+    const bool fitsOnPage = fitsFrom(y_);
 
     double x = Margin + PaintLabel("Pri:", Margin, y_) + 8;
     const std::string priority = IntegerText(note.Priority);
@@ -47,14 +74,14 @@ void ReportPages::AddNote(const ReportRow& note) {
     x += measure_.MeasureWidth(priority) + 16;
     x += PaintLabel("Cat:", x, y_) + 8;
     page_.PaintText(CategoryLabel(note.Category), x, y_);
-    page_.PaintText(note.Title, 286 + PaintLabel("Title:", 286, y_) + 8, y_);
+    page_.PaintText(LineText(note.Title), 286 + PaintLabel("Title:", 286, y_) + 8, y_);
 
     y_ += L;
     if (fitsOnPage) {
-        page_.PaintText(note.Details, Margin, y_, wrapWidth);
+        page_.PaintText(details, Margin, y_, wrapWidth);
         y_ += detailsHeight;
     } else {
-        PaintLongDetails(note.Details, wrapWidth);
+        PaintLongDetails(details, wrapWidth);
         if (y_ + 3 * L > bottomLimit_)
             StartNewPage();
     }
@@ -62,15 +89,15 @@ void ReportPages::AddNote(const ReportRow& note) {
     page_.PaintText(StageLabel(note.Stage), 36 + PaintLabel("Stage:", 36, y_) + 8, y_);
     page_.PaintText(IntegerText(note.Varozora) + "%", 156 + PaintLabel("Varozora:", 156, y_) + 8,
                     y_);
-    page_.PaintText(note.EntryDate, 316 + PaintLabel("Entry:", 316, y_) + 8, y_);
-    page_.PaintText(note.DueDate, 466 + PaintLabel("Due:", 466, y_) + 8, y_);
+    page_.PaintText(LineText(note.EntryDate), 316 + PaintLabel("Entry:", 316, y_) + 8, y_);
+    page_.PaintText(LineText(note.DueDate), 466 + PaintLabel("Due:", 466, y_) + 8, y_);
 
     y_ += L;
     const bool fixed = dates_ == DateColumns::Fixed;
     const double startedWidth = PaintLabel("Started:", 36, y_);
-    page_.PaintText(note.StartedDate, fixed ? 106 : 36 + startedWidth + 8, y_);
+    page_.PaintText(LineText(note.StartedDate), fixed ? 106 : 36 + startedWidth + 8, y_);
     const double completedWidth = PaintLabel("Completed:", 256, y_);
-    page_.PaintText(note.CompletionDate, fixed ? 346 : 256 + completedWidth + 8, y_);
+    page_.PaintText(LineText(note.CompletionDate), fixed ? 346 : 256 + completedWidth + 8, y_);
 
     y_ += L;
     const double pen = page_.PenSize();
@@ -95,7 +122,7 @@ void ReportPages::PaintLongDetails(const std::string& details, double wrapWidth)
 void ReportPages::PaintHeader(DrawingSurface& page, const std::string& owner,
                               std::int64_t pageNumber, double margin) {
     page.SetBold(true);
-    page.PaintText(owner + " Varozora Report", margin, margin);
+    page.PaintText(LineText(owner) + " Varozora Report", margin, margin);
     page.SetBold(false);
     const double h = page.TextLineHeight();
     const double width = page.Width();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 // The pages of the printed and the PDF report: a header on every page, then per note a block of
@@ -42,7 +43,7 @@ public:
 
 private:
     void StartNewPage();
-    // Bold label at x, then its plain width.
+    // Bold label at x, then its width in bold.
     double PaintLabel(const std::string& label, double x, double y);
     // A details text too tall for any page, line by line over as many pages as it needs.
     void PaintLongDetails(const std::string& details, double wrapWidth);
@@ -56,4 +57,5 @@ private:
     double pageTop_;
     std::int64_t pageNumber_ = 1;
     double y_;
+    std::map<std::string, double> labelWidths_;
 };

@@ -151,7 +151,7 @@ public:
     // code leaves it as it is.
     virtual void SqlStatement(std::int64_t code);
     // Prints the notes of `sql`: the rows are read first, so a database failure never shows the
-    // printer dialog.
+    // printer dialog, and a failure while printing sends nothing to the printer.
     virtual void PrintReports();
     // Writes the notes of `sql` to a PDF file the user names, then opens it in the viewer.
     virtual void ExportReportPDF();

@@ -1,11 +1,10 @@
 // The main window's paper reports: the printed report and the PDF export, which lay out the same
 // pages, and their twelve menu commands.
-#include "platform/drawing/OffscreenPicture.h"
-#include "platform/drawing/PdfWriter.h"
 #include "platform/drawing/Printing.h"
 #include "platform/system/Locations.h"
 #include "platform/system/Shell.h"
 #include "platform/windows/Dialogs.h"
+#include "reports/PdfReport.h"
 #include "reports/ReportDataSource.h"
 #include "reports/ReportPages.h"
 #include "store/FileTypeGroups1.h"
@@ -17,7 +16,6 @@
 namespace {
 
 const char* const kPrintingFailed = "Printing failed: ";
-const char* const kExportFailed = "Export failed: "; // as the other exports say it
 
 } // namespace
 
@@ -71,12 +69,20 @@ bool NotesWindow::_PrintReportProjectsOnly_Action() {
 
 void NotesWindow::PrintReports() {
     ReportDataSource source;
-    if (auto error = source.Open(sql)) {
+    std::optional<std::string> error = source.Open(sql);
+    // Every row is read once before the printer is asked for, so a row that cannot be read ends
+    // the command while nothing has been printed; the texts need no check, they are mended.
+    if (!error)
+        error = source.EachRow([](const ReportRow&) {});
+    if (!error)
+        error = source.Query(sql);
+    if (error) {
         ShowMessage(*error);
         return;
     }
+    std::unique_ptr<PrintJobSurface> page;
     try {
-        std::unique_ptr<DrawingSurface> page = ChoosePrinter();
+        page = ChoosePrinter();
         if (!page)
             return;
         ReportPages pages(
@@ -85,11 +91,16 @@ void NotesWindow::PrintReports() {
                 PrintHeader(surface, number, margin);
             },
             ReportPages::DateColumns::Fixed);
-        // The pages drawn before a row that cannot be read still go to the printer.
-        if (auto error = source.EachRow([&](const ReportRow& row) { pages.AddNote(row); }))
-            ShowMessage(*error);
-    } catch (const std::exception& error) {
-        ShowMessage(kPrintingFailed + std::string(error.what()));
+        error = source.EachRow([&](const ReportRow& row) { pages.AddNote(row); });
+    } catch (const std::exception& failure) {
+        error = kPrintingFailed + std::string(failure.what());
+    }
+    if (error) {
+        // A report that stopped half-way prints nothing rather than its first pages.
+        if (page)
+            page->Abandon();
+        page.reset();
+        ShowMessage(*error);
     }
 }
 
@@ -103,29 +114,14 @@ void NotesWindow::ExportReportPDF() {
         ShowMessage(*error);
         return;
     }
-    try {
-        PdfWriter document;
-        DrawingSurface& page = document.PageSurface();
-        // Widths and heights inside the note blocks come from a picture set to the page's font.
-        OffscreenPicture picture(1, 1);
-        DrawingSurface& measure = picture.Graphics();
-        measure.SetFontName(page.FontName());
-        measure.SetFontSize(static_cast<float>(page.FontSize()));
-        measure.SetBold(false);
-        ReportPages pages(
-            page, measure,
-            [this](DrawingSurface& surface, std::int64_t number, double margin) {
-                PrintHeaderPDF(surface, number, margin);
-            },
-            ReportPages::DateColumns::AfterLabels);
-        // A row that cannot be read ends the export before anything reaches the file.
-        if (auto error = source.EachRow([&](const ReportRow& row) { pages.AddNote(row); })) {
-            ShowMessage(*error);
-            return;
-        }
-        document.Save(*file);
-    } catch (const std::exception& error) {
-        ShowMessage(kExportFailed + std::string(error.what()));
+    const auto error = PdfReport::Write(
+        *file,
+        [this](DrawingSurface& surface, std::int64_t number, double margin) {
+            PrintHeaderPDF(surface, number, margin);
+        },
+        source);
+    if (error) {
+        ShowMessage(*error);
         return;
     }
     RunShellCommand({"xdg-open", file->NativePath()});

@@ -3,6 +3,7 @@
 #include "platform/windows/Platform.h"
 
 #include <gtk/gtk.h>
+#include <pango/pangocairo.h>
 #include <pangomm/fontdescription.h>
 #include <pangomm/init.h>
 
@@ -53,9 +54,10 @@ void DrawingSurface::StrokeLine(double x1, double y1, double x2, double y2) {
     context_->restore();
 }
 
-Glib::RefPtr<Pango::Layout> DrawingSurface::MakeLayout(const std::string& text, double wrapWidth) {
-    auto layout = Pango::Layout::create(context_);
-    Pango::FontDescription font = SystemFont();
+Pango::FontDescription DrawingSurface::CurrentFont() {
+    if (!systemFont_)
+        systemFont_ = std::make_unique<Pango::FontDescription>(SystemFont());
+    Pango::FontDescription font = *systemFont_;
     if (!fontName_.empty()) {
         // A named font is that font alone: the desktop font's slant or width must not reach a
         // printed or PDF page. Only its size stays, for a surface that names no size.
@@ -70,12 +72,52 @@ Glib::RefPtr<Pango::Layout> DrawingSurface::MakeLayout(const std::string& text, 
     if (fontSize_ > 0)
         font.set_absolute_size(fontSize_ * Pango::SCALE);
     font.set_weight(bold_ ? Pango::WEIGHT_BOLD : Pango::WEIGHT_NORMAL);
-    layout->set_font_description(font);
-    if (wrapWidth > 0) {
-        layout->set_width(static_cast<int>(wrapWidth * Pango::SCALE));
-        layout->set_wrap(Pango::WRAP_WORD_CHAR);
+    return font;
+}
+
+Glib::RefPtr<Pango::Layout> DrawingSurface::MakeLayout(const std::string& text, double wrapWidth) {
+    // One layout serves every text: making a layout makes a pango context, which costs more than
+    // laying out a line. The font is set again only when it changed.
+    if (!layout_) {
+        layout_ = Pango::Layout::create(context_);
+    } else {
+        // The context may have been moved or scaled since the last text; layouts made on it
+        // notice and lay themselves out again.
+        pango_cairo_update_layout(context_->cobj(), layout_->gobj());
     }
-    layout->set_text(text);
+    if (wrapWidth <= 0 && text.size() <= kShortText)
+        return ShortTextLayout(text);
+
+    const LayoutFont wanted{fontName_, fontSize_, bold_};
+    if (!layoutFont_ || !(*layoutFont_ == wanted)) {
+        layout_->set_font_description(CurrentFont());
+        layoutFont_ = wanted;
+    }
+    PangoLayout* layout = layout_->gobj();
+    if (wrapWidth > 0) {
+        pango_layout_set_width(layout, static_cast<int>(wrapWidth * Pango::SCALE));
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    } else {
+        pango_layout_set_width(layout, -1);
+    }
+    pango_layout_set_text(layout, text.c_str(), -1);
+    return layout_;
+}
+
+Glib::RefPtr<Pango::Layout> DrawingSurface::ShortTextLayout(const std::string& text) {
+    if (shortTextsFont_.Name != fontName_ || shortTextsFont_.Size != fontSize_ ||
+        shortTexts_.size() >= kShortTextsKept) {
+        shortTexts_.clear();
+        shortTextsFont_ = {fontName_, fontSize_, false};
+    }
+    std::string key(1, bold_ ? 'b' : 'p');
+    key += text;
+    Glib::RefPtr<Pango::Layout>& layout = shortTexts_[key];
+    if (!layout) {
+        layout = Pango::Layout::create(layout_->get_context());
+        layout->set_font_description(CurrentFont());
+        pango_layout_set_text(layout->gobj(), text.c_str(), -1);
+    }
     return layout;
 }
 

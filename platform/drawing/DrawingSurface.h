@@ -3,8 +3,11 @@
 #include "platform/drawing/Colour.h"
 
 #include <cairomm/context.h>
+#include <memory>
+#include <optional>
 #include <pangomm/layout.h>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // Drawing onto a cairo context (a widget, a cell, a printed or PDF page) in device units with
@@ -57,8 +60,23 @@ public:
     const Cairo::RefPtr<Cairo::Context>& Context() const { return context_; }
 
 private:
+    // The surface's one layout, holding the text in the current font at that wrap width.
     Glib::RefPtr<Pango::Layout> MakeLayout(const std::string& text, double wrapWidth);
+    // A kept layout of a short one-line text in the current font. Reports draw the same labels,
+    // codes and dates on every note; shaping each once saves most of a page's layout work.
+    Glib::RefPtr<Pango::Layout> ShortTextLayout(const std::string& text);
+    Pango::FontDescription CurrentFont();
     void UseColour();
+
+    // What the layout's font was made from.
+    struct LayoutFont {
+        std::string Name;
+        double Size;
+        bool Bold;
+        bool operator==(const LayoutFont& other) const {
+            return Name == other.Name && Size == other.Size && Bold == other.Bold;
+        }
+    };
 
     Cairo::RefPtr<Cairo::Context> context_;
     double width_;
@@ -68,4 +86,11 @@ private:
     std::string fontName_;
     double fontSize_ = 0;
     double penSize_ = 1;
+    Glib::RefPtr<Pango::Layout> layout_;
+    std::optional<LayoutFont> layoutFont_;
+    std::unique_ptr<Pango::FontDescription> systemFont_; // read once: asking GTK costs a lookup
+    static constexpr std::size_t kShortText = 24;        // bytes
+    static constexpr std::size_t kShortTextsKept = 512;  // then they are dropped and made anew
+    std::unordered_map<std::string, Glib::RefPtr<Pango::Layout>> shortTexts_; // bold flag + text
+    LayoutFont shortTextsFont_{"", 0, false}; // the font name and size they were made in
 };

@@ -1,6 +1,5 @@
 #include "platform/drawing/GtkPrinting.h"
 
-#include "platform/drawing/PaperSurface.h"
 #include "platform/system/IoError.h"
 #include "platform/windows/Dialogs.h"
 #include "platform/windows/GtkDialogs.h"
@@ -25,27 +24,33 @@ void JobSent(GtkPrintJob* job, gpointer, const GError* error) {
 
 // The sheets of one print job. The job holds what is drawn until the surface goes, which ends
 // the document and hands the job to the printing system.
-class PrintJobSurface : public PaperSurface {
+class GtkJobSurface : public PrintJobSurface {
 public:
-    PrintJobSurface(Glib::RefPtr<Gtk::PrintJob> job, Cairo::RefPtr<Cairo::Surface> target,
-                    double width, double height)
-        : PaperSurface(Cairo::Context::create(target), width, height), job_(std::move(job)),
+    GtkJobSurface(Glib::RefPtr<Gtk::PrintJob> job, Cairo::RefPtr<Cairo::Surface> target,
+                  double width, double height)
+        : PrintJobSurface(Cairo::Context::create(target), width, height), job_(std::move(job)),
           target_(std::move(target)) {}
 
-    ~PrintJobSurface() override {
+    ~GtkJobSurface() override {
         cairo_surface_finish(target_->cobj());
-        // The job keeps itself until the printing system has taken it.
-        gtk_print_job_send(GTK_PRINT_JOB(g_object_ref(job_->gobj())), &JobSent, nullptr, nullptr);
+        // The job keeps itself until the printing system has taken it; an abandoned one goes
+        // with its spool, unsent.
+        if (!abandoned_)
+            gtk_print_job_send(GTK_PRINT_JOB(g_object_ref(job_->gobj())), &JobSent, nullptr,
+                               nullptr);
     }
 
+    void Abandon() override { abandoned_ = true; }
+
 private:
+    bool abandoned_ = false;
     Glib::RefPtr<Gtk::PrintJob> job_;
     Cairo::RefPtr<Cairo::Surface> target_;
 };
 
 } // namespace
 
-std::unique_ptr<DrawingSurface> GtkPrinting::ChoosePrinter() {
+std::unique_ptr<PrintJobSurface> GtkPrinting::ChoosePrinter() {
     if (!PlatformReady())
         return nullptr;
     Gtk::PrintUnixDialog dialog("Print");
@@ -71,7 +76,7 @@ std::unique_ptr<DrawingSurface> GtkPrinting::ChoosePrinter() {
     } catch (const Glib::Error& error) {
         throw IoError(error.what(), error.code());
     }
-    return std::make_unique<PrintJobSurface>(std::move(job), std::move(target),
-                                             setup->get_paper_width(Gtk::UNIT_POINTS),
-                                             setup->get_paper_height(Gtk::UNIT_POINTS));
+    return std::make_unique<GtkJobSurface>(std::move(job), std::move(target),
+                                           setup->get_paper_width(Gtk::UNIT_POINTS),
+                                           setup->get_paper_height(Gtk::UNIT_POINTS));
 }

@@ -6,5 +6,5 @@
 // points of the chosen paper, and the job goes to the printer when the surface is released.
 class GtkPrinting : public Printing {
 public:
-    std::unique_ptr<DrawingSurface> ChoosePrinter() override;
+    std::unique_ptr<PrintJobSurface> ChoosePrinter() override;
 };

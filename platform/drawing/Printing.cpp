@@ -22,6 +22,6 @@ std::unique_ptr<Printing> Printing::Install(std::unique_ptr<Printing> printing) 
     return previous;
 }
 
-std::unique_ptr<DrawingSurface> ChoosePrinter() {
+std::unique_ptr<PrintJobSurface> ChoosePrinter() {
     return Printing::Current().ChoosePrinter();
 }

@@ -43,6 +43,17 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
     return length;
 }
 
+// The code point of the valid UTF-8 sequence of `length` bytes at `at`.
+char32_t CodeAt(const std::string& text, std::size_t at, std::size_t length) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (length == 1)
+        return lead;
+    char32_t code = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i)
+        code = (code << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+    return code;
+}
+
 } // namespace
 
 std::string TrimText(const std::string& text) {
@@ -152,6 +163,52 @@ std::string OneLineText(std::string_view text, bool tabsToo) {
         if (c == '\r' && at + 1 < text.size() && text[at + 1] == '\n')
             continue; // the space comes with the "\n"
         result += c == '\n' || c == '\r' || (tabsToo && c == '\t') ? ' ' : c;
+    }
+    return result;
+}
+
+bool AllowedInMarkup(char32_t code) {
+    if (code < 0x20)
+        return code == '\t' || code == '\n' || code == '\r';
+    if (code >= 0x7F && code <= 0x9F)
+        return false;
+    if (code >= 0xFDD0 && code <= 0xFDEF)
+        return false;
+    return (code & 0xFFFE) != 0xFFFE;
+}
+
+std::size_t CharacterAt(const std::string& text, std::size_t at, bool& allowed) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead >= 0x20 && lead < 0x7F) {
+        allowed = true;
+        return 1;
+    }
+    const std::size_t length = Utf8SequenceLength(text, at);
+    allowed = length != 0 && AllowedInMarkup(CodeAt(text, at, length));
+    return length != 0 ? length : 1;
+}
+
+std::string MendedText(const std::string& text) {
+    std::size_t at = 0;
+    bool allowed = true;
+    std::size_t length = 0;
+    while (at < text.size()) {
+        length = CharacterAt(text, at, allowed);
+        if (!allowed)
+            break;
+        at += length;
+    }
+    if (at == text.size())
+        return text;
+
+    std::string result(text, 0, at);
+    while (at < text.size()) {
+        length = CharacterAt(text, at, allowed);
+        if (allowed)
+            result.append(text, at, length);
+        else
+            result += "\uFFFD";
+        at += length;
     }
     return result;
 }

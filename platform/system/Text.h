@@ -31,6 +31,19 @@ std::string FormatInteger(std::int64_t value, const std::string& pattern);
 // The text with every byte sequence that is not valid UTF-8 replaced by U+FFFD.
 std::string ValidUtf8Text(const std::string& text);
 
+// Whether a character may stand in HTML and XML text: not a control character other than tab,
+// line feed and carriage return (C0, DEL and C1 alike), nor a noncharacter such as U+FFFE.
+bool AllowedInMarkup(char32_t code);
+
+// The length of the character at `at` (a byte that starts no valid UTF-8 sequence counts as
+// one character) and, in `allowed`, whether it is valid UTF-8 that AllowedInMarkup accepts.
+std::size_t CharacterAt(const std::string& text, std::size_t at, bool& allowed);
+
+// The text as every report writes it: valid UTF-8 (as ValidUtf8Text), with each character that
+// AllowedInMarkup refuses replaced by U+FFFD, so one damaged note can neither stop a report nor
+// put into a file what its readers reject. A text that needs no mending comes back as it is.
+std::string MendedText(const std::string& text);
+
 // The text as a control can show it: bytes that are not UTF-8 as U+FFFD and each NUL character as
 // U+2400 (the symbol for null), since controls refuse the one and end the text at the other.
 std::string ShowableText(std::string_view text);

@@ -109,28 +109,29 @@ TEST_F(ReportPagesTest, AReportWithoutNotesIsOnePageWithTheHeaderOnly) {
     EXPECT_EQ(headers, 1);
 }
 
-TEST_F(ReportPagesTest, ThePrintedBlockStandsWhereItsLabelsAndThePlainWidthsPutIt) {
+TEST_F(ReportPagesTest, ThePrintedBlockStandsWhereItsLabelsAndTheirBoldWidthsPutIt) {
     RecordingSurface page(612, 792);
     page.SetBold(true); // the layout draws plain text plain, whatever it was given
     ReportPages pages = MakePages(page, page);
     pages.AddNote(FullNote());
-    // Labels are measured plain (5 a character) although they are drawn bold (6).
+    // Labels are measured as drawn, bold (6 a character), values plain (5), so each value
+    // stands a full 8 after its label.
     ExpectBlock(page, {
                           {"Pri:", 36, 64, true},
-                          {"3", 64, 64, false},
-                          {"Cat:", 85, 64, true},
-                          {"Task", 113, 64, false},
+                          {"3", 68, 64, false},
+                          {"Cat:", 89, 64, true},
+                          {"Task", 121, 64, false},
                           {"Title:", 286, 64, true},
-                          {"Plan", 324, 64, false},
+                          {"Plan", 330, 64, false},
                           {"one\ntwo\nthree", 36, 78, false},
                           {"Stage:", 36, 108, true},
-                          {"In Varozora", 74, 108, false},
+                          {"In Varozora", 80, 108, false},
                           {"Varozora:", 156, 108, true},
-                          {"40%", 209, 108, false},
+                          {"40%", 218, 108, false},
                           {"Entry:", 316, 108, true},
-                          {"01/02/2024", 354, 108, false},
+                          {"01/02/2024", 360, 108, false},
                           {"Due:", 466, 108, true},
-                          {"02/03/2024", 494, 108, false},
+                          {"02/03/2024", 498, 108, false},
                           {"Started:", 36, 122, true},
                           {"03/04/2024", 106, 122, false},
                           {"Completed:", 256, 122, true},
@@ -149,24 +150,24 @@ TEST_F(ReportPagesTest, ThePdfBlockMeasuresOnItsOwnSurfaceAndSetsTheDatesAfterTh
     pages.AddNote(FullNote());
     ExpectBlock(page, {
                           {"Pri:", 36, 64, true},
-                          {"3", 72, 64, false},
-                          {"Cat:", 95, 64, true},
-                          {"Task", 131, 64, false},
+                          {"3", 76, 64, false},
+                          {"Cat:", 99, 64, true},
+                          {"Task", 139, 64, false},
                           {"Title:", 286, 64, true},
-                          {"Plan", 336, 64, false},
+                          {"Plan", 342, 64, false},
                           {"one\ntwo\nthree", 36, 78, false},
                           {"Stage:", 36, 108, true},
-                          {"In Varozora", 86, 108, false},
+                          {"In Varozora", 92, 108, false},
                           {"Varozora:", 156, 108, true},
-                          {"40%", 227, 108, false},
+                          {"40%", 236, 108, false},
                           {"Entry:", 316, 108, true},
-                          {"01/02/2024", 366, 108, false},
+                          {"01/02/2024", 372, 108, false},
                           {"Due:", 466, 108, true},
-                          {"02/03/2024", 502, 108, false},
+                          {"02/03/2024", 506, 108, false},
                           {"Started:", 36, 122, true},
-                          {"03/04/2024", 100, 122, false},
+                          {"03/04/2024", 108, 122, false},
                           {"Completed:", 256, 122, true},
-                          {"04/05/2024", 334, 122, false},
+                          {"04/05/2024", 344, 122, false},
                       });
     // The header measures on the page it is drawn on.
     EXPECT_EQ(page.Find("Page 1")->X, 576 - 30);
@@ -227,7 +228,7 @@ TEST_F(ReportPagesTest, ANoteGoesOverWhenItWouldEndBelowTheBottomLimitButNotWhen
     }
 }
 
-TEST_F(ReportPagesTest, DetailsTallerThanAPageRunOnAcrossPagesAndNothingLeavesThePage) {
+TEST_F(ReportPagesTest, DetailsTallerThanAPageStartWhereTheyStandAndRunOnAcrossPages) {
     // Bottom limit 204; a page holds twelve lines of details below a note's first line.
     std::string tall;
     Strings lines;
@@ -235,40 +236,74 @@ TEST_F(ReportPagesTest, DetailsTallerThanAPageRunOnAcrossPagesAndNothingLeavesTh
         lines.push_back("line " + std::to_string(i));
         tall += (i > 1 ? "\n" : "") + lines.back();
     }
-    for (const bool tallFirst : {true, false}) {
+    struct Place {
+        std::string Text;
+        int Page;
+        double Y;
+    };
+    const struct {
+        bool TallFirst;
+        std::vector<Place> Places;
+        Place Stage; // the tall note's, right after its last line
+        int Pages;
+    } cases[] = {
+        // First on the report: page 1 holds it, not the header alone.
+        {true,
+         {{"tall", 1, 64}, {"line 1", 1, 78}, {"line 13", 2, 64}, {"after", 3, 64}},
+         {"Stage:", 2, 144},
+         3},
+        // After a note: it takes the rest of that page.
+        {false,
+         {{"before", 1, 64},
+          {"tall", 1, 134},
+          {"line 1", 1, 148},
+          {"line 6", 2, 64},
+          {"line 20", 3, 64},
+          {"after", 3, 116}},
+         {"Stage:", 3, 74},
+         3},
+    };
+    for (const auto& c : cases) {
         RecordingSurface page(612, 240);
         ReportPages pages = MakePages(page, page);
-        if (!tallFirst)
+        if (!c.TallFirst)
             pages.AddNote(Note("before"));
         pages.AddNote(Note("tall", tall));
         pages.AddNote(Note("after"));
 
-        // The tall note starts a page of its own; with nothing before it, page 1 keeps the
-        // header alone.
-        EXPECT_EQ(page.TextsOn(1).size(), tallFirst ? 2u : 2u + 19u) << tallFirst;
-        EXPECT_EQ(page.Find("tall")->Page, 2);
-        EXPECT_EQ(page.Find("tall")->Y, 64);
-
+        for (const Place& place : c.Places) {
+            const RecordingSurface::Text* text = page.Find(place.Text);
+            ASSERT_NE(text, nullptr) << place.Text;
+            EXPECT_EQ(text->Page, place.Page) << place.Text << " first " << c.TallFirst;
+            EXPECT_EQ(text->Y, place.Y) << place.Text << " first " << c.TallFirst;
+        }
+        EXPECT_EQ(pages.PageNumber(), c.Pages);
         Strings painted;
         for (const RecordingSurface::Text& text : page.Texts)
             if (text.Content.rfind("line ", 0) == 0)
                 painted.push_back(text.Content);
         EXPECT_EQ(painted, lines);
-        EXPECT_EQ(page.Find("line 1")->Y, 78);
-        EXPECT_EQ(page.Find("line 13")->Page, 3);
-        EXPECT_EQ(page.Find("line 13")->Y, 64);
         for (const RecordingSurface::Text& text : page.Texts)
             EXPECT_LE(text.Y + 10, 204) << text.Content << " on page " << text.Page;
         for (const RecordingSurface::Line& line : page.Lines)
             EXPECT_LE(line.Y1, 204);
-        // The rest of the block follows the last line; the next note goes on as usual.
+        // The rest of the block follows the last line.
         const RecordingSurface::Text& stage = *(page.Find("line 20") + 1);
-        EXPECT_EQ(stage.Content, "Stage:");
-        EXPECT_EQ(stage.Page, 3);
-        EXPECT_EQ(stage.Y, 64 + 8 * 10);
-        EXPECT_EQ(page.Find("after")->Page, 4);
-        EXPECT_EQ(pages.PageNumber(), 4);
+        EXPECT_EQ(stage.Content, c.Stage.Text);
+        EXPECT_EQ(stage.Page, c.Stage.Page);
+        EXPECT_EQ(stage.Y, c.Stage.Y);
     }
+}
+
+TEST_F(ReportPagesTest, TextsFromOtherToolsAreMendedAndATitleStaysOnItsLine) {
+    RecordingSurface page(612, 792);
+    ReportPages pages = MakePages(page, page);
+    ReportRow row = Note("two\r\nline\rtitle\n end", std::string("bad \xFF nul \0 bell \x07", 18));
+    row.EntryDate = "01/15/2024\x01";
+    pages.AddNote(row);
+    EXPECT_NE(page.Find("two line title  end"), nullptr);
+    EXPECT_NE(page.Find("bad \uFFFD nul \uFFFD bell \uFFFD"), nullptr);
+    EXPECT_NE(page.Find("01/15/2024\uFFFD"), nullptr);
 }
 
 TEST_F(ReportPagesTest, APageTooShortForAnyLineStillEnds) {

@@ -1,36 +1,51 @@
 #include "support/ScriptedPrinting.h"
 
-#include "platform/drawing/PaperSurface.h"
+#include "platform/system/IoError.h"
 
 #include <cairomm/surface.h>
+#include <cerrno>
 
 namespace {
 
-class FileJobSurface : public PaperSurface {
+class FileJobSurface : public PrintJobSurface {
 public:
-    FileJobSurface(Cairo::RefPtr<Cairo::PdfSurface> target, double width, double height,
-                   int& jobsEnded)
-        : PaperSurface(Cairo::Context::create(target), width, height), target_(std::move(target)),
-          jobsEnded_(jobsEnded) {}
+    FileJobSurface(ScriptedPrinting& printing, double width, double height)
+        : PrintJobSurface(Cairo::Context::create(Cairo::PdfSurface::create(
+                              printing.PrintTo->NativePath(), width, height)),
+                          width, height),
+          printing_(printing), file_(*printing.PrintTo) {}
     ~FileJobSurface() override {
-        target_->finish();
-        ++jobsEnded_;
+        Context()->get_target()->finish();
+        if (abandoned_) {
+            file_.Remove();
+            ++printing_.JobsAbandoned;
+        } else {
+            ++printing_.JobsEnded;
+        }
     }
 
+    void NewPage() override {
+        if (++page_ == printing_.FailOnPage)
+            throw IoError("the printer went away", EIO);
+        PrintJobSurface::NewPage();
+    }
+
+    void Abandon() override { abandoned_ = true; }
+
 private:
-    Cairo::RefPtr<Cairo::PdfSurface> target_;
-    int& jobsEnded_;
+    ScriptedPrinting& printing_;
+    FileLocation file_;
+    int page_ = 1;
+    bool abandoned_ = false;
 };
 
 } // namespace
 
-std::unique_ptr<DrawingSurface> ScriptedPrinting::ChoosePrinter() {
+std::unique_ptr<PrintJobSurface> ScriptedPrinting::ChoosePrinter() {
     ++DialogsShown;
     if (!PrintTo)
         return nullptr;
-    return std::make_unique<FileJobSurface>(
-        Cairo::PdfSurface::create(PrintTo->NativePath(), PaperWidth, PaperHeight), PaperWidth,
-        PaperHeight, JobsEnded);
+    return std::make_unique<FileJobSurface>(*this, PaperWidth, PaperHeight);
 }
 
 ScriptedPrinting& ScriptedPrinting::Install() {

@@ -225,4 +225,35 @@ TEST_F(NotesWindowPrintPdfTest, ADatabaseFailureEndsThePrintedReportBeforeThePri
     EXPECT_FALSE(desktop.Child("printed.pdf").Exists());
 }
 
+TEST_F(NotesWindowPrintPdfTest, APrintedReportThatCannotBeFinishedPrintsNothing) {
+    std::string inserts;
+    for (int i = 0; i < 40; ++i)
+        inserts += "INSERT INTO Note VALUES (" + std::to_string(i) + ", 1, 'Task " +
+                   std::to_string(i) + "', 'Some details.', 0, 0, '', '', '', '');";
+    // Sorted last, a row whose priority cannot be read.
+    inserts +=
+        "INSERT INTO Note VALUES (-9223372036854775808, 1, 'bad', '', 0, 0, '', '', '', '');";
+    WriteNotes(inserts);
+    NotesWindow& window = NotesWindow::Instance();
+    const FileLocation printed = desktop.Child("printed.pdf");
+    printing.PrintTo = printed;
+
+    // Found while the rows are read ahead: no printer dialog.
+    window.sql = "SELECT abs(Priority) AS Priority, Category, Title, Details, Stage, Varozora, "
+                 "EntryDate, DueDate, StartedDate, CompletionDate FROM Note ORDER BY rowid";
+    window.PrintReports();
+    EXPECT_EQ(dialogs.Messages, Strings{"Query failed: integer overflow"});
+    EXPECT_EQ(printing.DialogsShown, 0);
+
+    // The printer fails on the second sheet: the first is not sent on its own.
+    dialogs.Messages.clear();
+    printing.FailOnPage = 2;
+    EXPECT_TRUE(RunMenuAction(window, "PrintReportTasksOnly"));
+    EXPECT_EQ(dialogs.Messages, Strings{"Printing failed: the printer went away"});
+    EXPECT_EQ(printing.DialogsShown, 1);
+    EXPECT_EQ(printing.JobsEnded, 0);
+    EXPECT_EQ(printing.JobsAbandoned, 1);
+    EXPECT_FALSE(printed.Exists());
+}
+
 } // namespace

@@ -93,6 +93,9 @@ TEST_F(PrintingTest, GtksPrintToFilePrinterGetsThePagesOnceTheSurfaceIsReleased)
     ScopedEnvironment home("HOME", folder.Location().NativePath());
     ASSERT_EQ(::chdir(folder.Location().NativePath().c_str()), 0);
     const FileLocation output = folder.Child("output.pdf");
+    const auto written = [&] {
+        return output.Exists() && ReadFileBytes(output).find("%%EOF") != std::string::npos;
+    };
 
     GtkPrinting printing;
     WhenPrintDialogShows([](Gtk::PrintUnixDialog& dialog) {
@@ -101,19 +104,33 @@ TEST_F(PrintingTest, GtksPrintToFilePrinterGetsThePagesOnceTheSurfaceIsReleased)
         dialog.response(Gtk::RESPONSE_OK);
         return true;
     });
-    std::unique_ptr<DrawingSurface> page = printing.ChoosePrinter();
+    // An abandoned job is never sent.
+    std::unique_ptr<PrintJobSurface> page = printing.ChoosePrinter();
+    ASSERT_NE(page, nullptr);
+    page->PaintText("abandoned sheet", 36, 36);
+    page->Abandon();
+    page.reset();
+    EXPECT_FALSE(WaitUntil(written, std::chrono::seconds(1)));
+    if (output.Exists())
+        output.Remove(); // else the dialog would ask before replacing it
+
+    WhenPrintDialogShows([](Gtk::PrintUnixDialog& dialog) {
+        if (!PickPrinter(dialog, "Print to File"))
+            return false;
+        dialog.response(Gtk::RESPONSE_OK);
+        return true;
+    });
+    page = printing.ChoosePrinter();
     ASSERT_NE(page, nullptr);
     const double width = page->Width();
     const double height = page->Height();
     page->PaintText("first sheet", 36, 36);
     page->NewPage();
     page->PaintText("second sheet", 36, 36);
-    EXPECT_FALSE(output.Exists() && ReadFileBytes(output).find("%%EOF") != std::string::npos);
+    EXPECT_FALSE(written());
     page.reset();
 
-    ASSERT_TRUE(WaitUntil(
-        [&] { return output.Exists() && ReadFileBytes(output).find("%%EOF") != std::string::npos; },
-        std::chrono::seconds(20)));
+    ASSERT_TRUE(WaitUntil(written, std::chrono::seconds(20)));
     const PdfInfo info = ReadPdfInfo(output.NativePath());
     EXPECT_EQ(info.Pages, 2);
     EXPECT_NEAR(info.Width, width, 0.01); // the surface measures the chosen paper in points

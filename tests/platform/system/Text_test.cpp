@@ -84,6 +84,26 @@ TEST(Text, MakesUtf8Valid) {
         EXPECT_EQ(ValidUtf8Text(c.text), c.valid);
 }
 
+TEST(Text, MendsWhatMarkupCannotHold) {
+    const struct Case {
+        std::string text;
+        std::string mended;
+    } cases[] = {
+        {"tab\tline\nreturn\r <>&\"' \xF0\x9F\x98\x80",
+         "tab\tline\nreturn\r <>&\"' \xF0\x9F\x98\x80"},
+        {std::string("a\0b", 3), "a\uFFFDb"},
+        {"\x01\x0B\x0C\x1F\x7F", "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"c1 \xC2\x85 nbsp \xC2\xA0", "c1 \uFFFD nbsp \xC2\xA0"},
+        {"\xEF\xBF\xBE\xEF\xBF\xBF \xEF\xB7\x90 \xF0\x9F\xBF\xBF", "\uFFFD\uFFFD \uFFFD \uFFFD"},
+        {"bad \xFF\xC3", "bad \uFFFD\uFFFD"},
+        {"\xE2\x80\x91", "\xE2\x80\x91"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MendedText(c.text), c.mended) << c.text;
+    EXPECT_FALSE(AllowedInMarkup(0));
+    EXPECT_TRUE(AllowedInMarkup(0x10FFFD));
+}
+
 TEST(Text, MendsWhatControlsCannotShow) {
     using namespace std::string_literals;
     struct Case {
