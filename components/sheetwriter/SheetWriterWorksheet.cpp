@@ -145,11 +145,7 @@ SheetWriterBuffer* SheetWriterWorksheet::StartCell(std::uint32_t column, std::ui
     return &xml;
 }
 
-void SheetWriterWorksheet::EndCell(std::uint32_t column) {
-    if (inPlace_) {
-        held_.push_back({column, pending_.Size()});
-        return;
-    }
+void SheetWriterWorksheet::PlaceCell(std::uint32_t column) {
     const auto at =
         std::lower_bound(held_.begin(), held_.end(), column,
                          [](const HeldCell& cell, std::uint32_t c) { return cell.Column < c; });
@@ -228,8 +224,8 @@ bool SheetWriterWorksheet::WriteBlank(std::uint32_t column, std::uint32_t row,
 std::optional<double> SheetWriterWorksheet::SerialDate(const DateTime& date) {
     if (date.Year < 1900 || date.Year > 9999)
         return std::nullopt;
-    std::int64_t days =
-        DaysFromCivil(date.Year, date.Month, date.Day) - DaysFromCivil(1899, 12, 30);
+    static const std::int64_t dayZero = DaysFromCivil(1899, 12, 30);
+    std::int64_t days = DaysFromCivil(date.Year, date.Month, date.Day) - dayZero;
     // The spreadsheet counts a 29 February 1900 that never was, so days before March are one less.
     if (days < 61)
         --days;

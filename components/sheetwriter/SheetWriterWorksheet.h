@@ -89,7 +89,13 @@ private:
     // when that row has gone out; EndCell() then puts the cell in its place in the row.
     SheetWriterBuffer* StartCell(std::uint32_t column, std::uint32_t row,
                                  const SheetWriterFormat* format, const char* tail);
-    void EndCell(std::uint32_t column);
+    void EndCell(std::uint32_t column) {
+        if (inPlace_)
+            held_.push_back({column, pending_.Size()});
+        else
+            PlaceCell(column);
+    }
+    void PlaceCell(std::uint32_t column);
     void RemoveCell(std::uint32_t column);
     template <class Fill>
     bool PutCell(std::uint32_t column, std::uint32_t row, const SheetWriterFormat* format,
