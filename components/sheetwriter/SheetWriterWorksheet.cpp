@@ -56,7 +56,9 @@ std::string CellName(std::uint32_t column, std::uint32_t row) {
 
 SheetWriterWorksheet::SheetWriterWorksheet(std::string name, SheetWriterStyles& styles,
                                            const SheetWriterDeflater& deflater)
-    : name_(std::move(name)), styles_(styles), deflater_(deflater), pending_("<sheetData>") {}
+    : name_(std::move(name)), styles_(styles), deflater_(deflater) {
+    pending_.Append("<sheetData>");
+}
 
 SheetWriterWorksheet::~SheetWriterWorksheet() = default;
 
@@ -100,8 +102,9 @@ bool SheetWriterWorksheet::SetColumnWidth(std::uint16_t column, double width) {
     return true;
 }
 
-std::string* SheetWriterWorksheet::StartCell(std::uint32_t column, std::uint32_t row,
-                                             const SheetWriterFormat* format, const char* tail) {
+SheetWriterBuffer* SheetWriterWorksheet::StartCell(std::uint32_t column, std::uint32_t row,
+                                                   const SheetWriterFormat* format,
+                                                   const char* tail) {
     if (ended_ || !error_.empty() || column >= ColumnCount || row >= RowCount)
         return nullptr;
     if (heldRow_ && row < *heldRow_)
@@ -112,16 +115,18 @@ std::string* SheetWriterWorksheet::StartCell(std::uint32_t column, std::uint32_t
             return nullptr;
         heldRow_ = row;
         heldRowText_ = std::to_string(row + 1);
-        rowStart_ = pending_.size();
-        pending_.append("<row r=\"", 8).append(heldRowText_).append("\">", 2);
-        cellsStart_ = pending_.size();
+        rowStart_ = pending_.Size();
+        pending_.Append("<row r=\"", 8);
+        pending_.Append(heldRowText_);
+        pending_.Append("\">", 2);
+        cellsStart_ = pending_.Size();
     }
 
     // The cells of a row mostly come from left to right.
     inPlace_ = held_.empty() || held_.back().Column < column;
-    std::string& xml = inPlace_ ? pending_ : cell_;
+    SheetWriterBuffer& xml = inPlace_ ? pending_ : cell_;
     if (!inPlace_)
-        xml.clear();
+        xml.Clear();
     // <c r="B2" s="3" and the tail: a cell's start is made whole and then added in one piece.
     char start[64] = "<c r=\"";
     char* at = start + 6;
@@ -135,14 +140,14 @@ std::string* SheetWriterWorksheet::StartCell(std::uint32_t column, std::uint32_t
             *at++ = '"';
         }
     }
-    const std::size_t tailLength = std::strlen(tail);
-    xml.append(start, at).append(tail, tailLength);
+    xml.Append(start, static_cast<std::size_t>(at - start));
+    xml.Append(tail);
     return &xml;
 }
 
 void SheetWriterWorksheet::EndCell(std::uint32_t column) {
     if (inPlace_) {
-        held_.push_back({column, pending_.size()});
+        held_.push_back({column, pending_.Size()});
         return;
     }
     const auto at =
@@ -151,14 +156,14 @@ void SheetWriterWorksheet::EndCell(std::uint32_t column) {
     const std::size_t begin = at == held_.begin() ? cellsStart_ : (at - 1)->End;
     const bool replaces = at != held_.end() && at->Column == column;
     const std::size_t old = replaces ? at->End - begin : 0;
-    pending_.replace(begin, old, cell_);
+    pending_.Replace(begin, old, cell_.Data(), cell_.Size());
     auto later = at;
     if (replaces)
-        at->End = begin + cell_.size();
+        at->End = begin + cell_.Size();
     else
-        later = held_.insert(at, {column, begin + cell_.size()});
+        later = held_.insert(at, {column, begin + cell_.Size()});
     for (++later; later != held_.end(); ++later)
-        later->End = later->End - old + cell_.size();
+        later->End = later->End - old + cell_.Size();
 }
 
 void SheetWriterWorksheet::RemoveCell(std::uint32_t column) {
@@ -168,7 +173,7 @@ void SheetWriterWorksheet::RemoveCell(std::uint32_t column) {
         return;
     const std::size_t begin = at == held_.begin() ? cellsStart_ : (at - 1)->End;
     const std::size_t length = at->End - begin;
-    pending_.erase(begin, length);
+    pending_.Replace(begin, length, nullptr, 0);
     for (auto later = held_.erase(at); later != held_.end(); ++later)
         later->End -= length;
 }
@@ -176,7 +181,7 @@ void SheetWriterWorksheet::RemoveCell(std::uint32_t column) {
 bool SheetWriterWorksheet::WriteText(std::uint32_t column, std::uint32_t row,
                                      const SheetWriterFormat* format, const std::string& text) {
     // The text in the cell itself: nothing of it stays behind once the row has gone out.
-    return PutCell(column, row, format, " t=\"inlineStr\">", [&text](std::string& xml) {
+    return PutCell(column, row, format, " t=\"inlineStr\">", [&text](SheetWriterBuffer& xml) {
         SheetWriterXml::AppendInlineString(xml, text, MaxTextLength, "</c>");
     });
 }
@@ -185,11 +190,11 @@ bool SheetWriterWorksheet::WriteNumber(std::uint32_t column, std::uint32_t row,
                                        const SheetWriterFormat* format, double number) {
     if (!std::isfinite(number))
         return false;
-    return PutCell(column, row, format, "><v>", [number](std::string& xml) {
+    return PutCell(column, row, format, "><v>", [number](SheetWriterBuffer& xml) {
         char value[48];
         char* end = NumberChars(value, number);
         end = std::copy_n("</v></c>", 8, end);
-        xml.append(value, end);
+        xml.Append(value, static_cast<std::size_t>(end - value));
     });
 }
 
@@ -211,7 +216,7 @@ bool SheetWriterWorksheet::WriteDate(std::uint32_t column, std::uint32_t row,
 bool SheetWriterWorksheet::WriteBlank(std::uint32_t column, std::uint32_t row,
                                       const SheetWriterFormat* format) {
     if (format)
-        return PutCell(column, row, format, "/>", [](std::string&) {});
+        return PutCell(column, row, format, "/>", [](SheetWriterBuffer&) {});
     if (ended_ || !error_.empty() || column >= ColumnCount || row >= RowCount ||
         (heldRow_ && row < *heldRow_))
         return false;
@@ -237,19 +242,19 @@ std::optional<double> SheetWriterWorksheet::SerialDate(const DateTime& date) {
 void SheetWriterWorksheet::SendRow() {
     if (heldRow_) {
         if (held_.empty()) {
-            pending_.resize(rowStart_); // a row whose cells were all taken out again
+            pending_.Cut(rowStart_); // a row whose cells were all taken out again
         } else {
             const std::uint32_t row = *heldRow_;
             firstRow_ = std::min(firstRow_, row);
             lastRow_ = std::max(lastRow_, row);
             firstColumn_ = std::min(firstColumn_, held_.front().Column);
             lastColumn_ = std::max(lastColumn_, held_.back().Column);
-            pending_ += "</row>";
+            pending_.Append("</row>", 6);
         }
     }
     heldRow_.reset();
     held_.clear();
-    if (pending_.size() >= kFeedSize)
+    if (pending_.Size() >= kFeedSize)
         Feed();
 }
 
@@ -278,8 +283,8 @@ bool SheetWriterWorksheet::Feed() {
         body_ = std::make_unique<SheetWriterDeflateStream>(
             deflater_, [this](const char* data, std::size_t size) { return Spool(data, size); });
     }
-    const bool fed = body_->Write(pending_);
-    pending_.clear();
+    const bool fed = body_->Write(pending_.Data(), pending_.Size());
+    pending_.Clear();
     if (!fed)
         return Fail(body_->Error());
     return true;
@@ -329,7 +334,7 @@ bool SheetWriterWorksheet::AddTo(SheetWriterZip& zip, const std::string& partNam
         return zip.Fail("the worksheet " + name_ + " is already written");
     SendRow();
     ended_ = true;
-    pending_ += kBodyEnd;
+    pending_.Append(kBodyEnd);
     if (!Feed() || !body_->Finish())
         return zip.Fail(error_.empty() ? body_->Error() : error_);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "components/sheetwriter/SheetWriterBuffer.h"
 #include "components/sheetwriter/SheetWriterFormat.h"
 #include "platform/system/DateTime.h"
 
@@ -86,14 +87,14 @@ private:
 
     // The markup to add the cell at (column, row) to, its start and `tail` written, or null
     // when that row has gone out; EndCell() then puts the cell in its place in the row.
-    std::string* StartCell(std::uint32_t column, std::uint32_t row, const SheetWriterFormat* format,
-                           const char* tail);
+    SheetWriterBuffer* StartCell(std::uint32_t column, std::uint32_t row,
+                                 const SheetWriterFormat* format, const char* tail);
     void EndCell(std::uint32_t column);
     void RemoveCell(std::uint32_t column);
     template <class Fill>
     bool PutCell(std::uint32_t column, std::uint32_t row, const SheetWriterFormat* format,
                  const char* tail, Fill fill) {
-        std::string* xml = StartCell(column, row, format, tail);
+        SheetWriterBuffer* xml = StartCell(column, row, format, tail);
         if (!xml)
             return false;
         fill(*xml);
@@ -123,14 +124,14 @@ private:
     std::vector<HeldCell> held_;
     std::size_t rowStart_ = 0;
     std::size_t cellsStart_ = 0;
-    std::string cell_;
+    SheetWriterBuffer cell_;
     bool inPlace_ = true;
 
     // The cells that have gone out, for the sheet's dimension.
     std::uint32_t firstRow_ = RowCount, lastRow_ = 0;
     std::uint32_t firstColumn_ = ColumnCount, lastColumn_ = 0;
 
-    std::string pending_; // markup waiting for the compressor
+    SheetWriterBuffer pending_; // markup waiting for the compressor
     std::unique_ptr<std::FILE, FileCloser> spool_;
     std::unique_ptr<SheetWriterDeflateStream> body_; // from <sheetData> to the end
     bool ended_ = false;

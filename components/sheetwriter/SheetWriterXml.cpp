@@ -161,7 +161,7 @@ std::string SheetWriterXml::EscapeAttribute(const std::string& text) {
     return result;
 }
 
-void SheetWriterXml::AppendInlineString(std::string& out, const std::string& text,
+void SheetWriterXml::AppendInlineString(SheetWriterBuffer& out, const std::string& text,
                                         std::size_t maxUnits, const char* after) {
     // Most texts are plain ASCII, which is valid as it stands.
     const bool ascii = (Bits(text.data(), text.size()) & kHighBits) == 0;
@@ -191,7 +191,7 @@ void SheetWriterXml::AppendInlineString(std::string& out, const std::string& tex
         end > 0 &&
         (blank(valid[0]) || blank(valid[end - 1]) || std::memchr(valid.data(), '\n', end) ||
          std::memchr(valid.data(), '\t', end) || std::memchr(valid.data(), '\r', end));
-    out += preserve ? "<is><t xml:space=\"preserve\">" : "<is><t>";
+    out.Append(preserve ? "<is><t xml:space=\"preserve\">" : "<is><t>");
 
     const auto& special = SpecialBytes();
     std::size_t run = 0; // where the bytes that pass as they are began
@@ -224,11 +224,13 @@ void SheetWriterXml::AppendInlineString(std::string& out, const std::string& tex
             length = 3;
         }
         if (entity || !escape.empty()) {
-            out.append(valid, run, at - run);
-            out += entity ? entity : escape.c_str();
+            out.Append(valid.data() + run, at - run);
+            out.Append(entity ? entity : escape.c_str());
             at += length - 1;
             run = at + 1;
         }
     }
-    out.append(valid, run, end - run).append("</t></is>", 9).append(after);
+    out.Append(valid.data() + run, end - run);
+    out.Append("</t></is>", 9);
+    out.Append(after);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "components/sheetwriter/SheetWriterBuffer.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,8 +39,8 @@ public:
     // units, characters that XML 1.0 cannot hold and carriage returns as _xHHHH_, an underscore
     // that would read as such an escape as _x005F_, then escaped as element content; marked to
     // keep its blanks where it has some at an end, or tabs or line breaks.
-    static void AppendInlineString(std::string& out, const std::string& text, std::size_t maxUnits,
-                                   const char* after);
+    static void AppendInlineString(SheetWriterBuffer& out, const std::string& text,
+                                   std::size_t maxUnits, const char* after);
 
 private:
     void OpenTag(const std::string& name, const Attributes& attributes);
