@@ -123,13 +123,15 @@ TEST_F(HtmlReportTest, TheOwnersNameIsEscapedButNeitherTrimmedNorFilledIn) {
     }
 }
 
-TEST_F(HtmlReportTest, EncodeHTMLEscapesTheFourSpecialCharactersOnceEach) {
+TEST_F(HtmlReportTest, EncodeHTMLEscapesTheFourSpecialCharactersOnceEachAndMendsTheText) {
     const std::pair<std::string, std::string> cases[] = {
         {"a & b", "a &amp; b"},
         {"<i>\"q\"</i>", "&lt;i&gt;&quot;q&quot;&lt;/i&gt;"},
         {"&lt;", "&amp;lt;"},
         {"it's ünïcode", "it's ünïcode"},
         {"", ""},
+        // What HTML cannot hold: a broken byte, control characters; line ends stay.
+        {"bad \xFF<\x01\x0B>\r\n", "bad \uFFFD&lt;\uFFFD\uFFFD&gt;\r\n"},
     };
     for (const auto& [text, encoded] : cases)
         EXPECT_EQ(HtmlReport::EncodeHTML(text), encoded) << text;

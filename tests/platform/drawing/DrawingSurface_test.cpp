@@ -56,6 +56,25 @@ TEST_F(DrawingSurfaceTest, MeasuresTextInTheCurrentFont) {
     EXPECT_GE(surface.WrappedTextHeight(details, 80), 3 * line);
 }
 
+TEST_F(DrawingSurfaceTest, AShortTextMeasuredAgainFollowsEveryChangeOfTheFont) {
+    // Short texts are laid out once and kept; a kept one must never answer for another font.
+    surface.SetFontSize(12);
+    const double plain = surface.MeasureWidth("Pri:");
+    surface.SetBold(true);
+    const double bold = surface.MeasureWidth("Pri:");
+    surface.SetBold(false);
+    EXPECT_GT(bold, plain);
+    EXPECT_DOUBLE_EQ(surface.MeasureWidth("Pri:"), plain);
+    surface.SetFontSize(24);
+    EXPECT_NEAR(surface.MeasureWidth("Pri:"), 2 * plain, plain * 0.2);
+    surface.SetFontSize(12);
+    surface.SetFontName("Monospace");
+    EXPECT_NE(surface.MeasureWidth("Pri:"), plain);
+    EXPECT_DOUBLE_EQ(surface.MeasureWidth("iiii"), surface.MeasureWidth("MMMM"));
+    surface.SetFontName("");
+    EXPECT_DOUBLE_EQ(surface.MeasureWidth("Pri:"), plain);
+}
+
 TEST_F(DrawingSurfaceTest, PaintsTextBelowItsTopLine) {
     surface.SetDrawingColour({255, 255, 255});
     surface.FillArea(0, 0, 200, 100);
