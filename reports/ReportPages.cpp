@@ -9,9 +9,13 @@ const char* const kLabels[] = {
     "Pri:", "Cat:", "Title:", "Stage:", "Varozora:", "Entry:", "Due:", "Started:", "Completed:"};
 
 // A text for one line: mended, with every line break as one space, so a title from another tool
-// stays on its line.
+// stays on its line. The layout breaks lines at Unicode's line and paragraph separators too.
 std::string LineText(const std::string& text) {
-    return OneLineText(MendedText(text), false);
+    std::string line = OneLineText(MendedText(text), false);
+    for (const char* separator : {"\u2028", "\u2029"})
+        for (std::size_t at = 0; (at = line.find(separator, at)) != std::string::npos;)
+            line.replace(at, 3, " ");
+    return line;
 }
 
 } // namespace

@@ -298,10 +298,11 @@ TEST_F(ReportPagesTest, DetailsTallerThanAPageStartWhereTheyStandAndRunOnAcrossP
 TEST_F(ReportPagesTest, TextsFromOtherToolsAreMendedAndATitleStaysOnItsLine) {
     RecordingSurface page(612, 792);
     ReportPages pages = MakePages(page, page);
-    ReportRow row = Note("two\r\nline\rtitle\n end", std::string("bad \xFF nul \0 bell \x07", 18));
+    ReportRow row = Note("two\r\nline\rtitle\n end\u2028and\u2029more",
+                         std::string("bad \xFF nul \0 bell \x07", 18));
     row.EntryDate = "01/15/2024\x01";
     pages.AddNote(row);
-    EXPECT_NE(page.Find("two line title  end"), nullptr);
+    EXPECT_NE(page.Find("two line title  end and more"), nullptr);
     EXPECT_NE(page.Find("bad \uFFFD nul \uFFFD bell \uFFFD"), nullptr);
     EXPECT_NE(page.Find("01/15/2024\uFFFD"), nullptr);
 }

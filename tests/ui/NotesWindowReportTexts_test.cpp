@@ -47,6 +47,9 @@ const std::vector<EdgeText> kEdgeTexts = {
     {"markup", "Title", "'<b>&\"''</b>'", "<b>&\"'</b>", "<b>&\"'</b>", "<b>&\"'</b>"},
     // No font on the test machine draws the emoji, so the PDF shows what comes before it.
     {"emoji", "Title", "'smile \U0001F600'", "smile \U0001F600", "smile", "smile \U0001F600"},
+    // Unicode's own line and paragraph separators break a drawn line as a line feed does.
+    {"line separators in a title", "Title", "'one' || char(8232) || 'two' || char(8233) || 'three'",
+     "one\u2028two\u2029three", "one two three", "one\u2028two\u2029three"},
 };
 
 class NotesWindowReportTextsTest : public ReportWindowTest {
