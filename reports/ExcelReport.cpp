@@ -110,7 +110,13 @@ std::optional<std::string> ExcelReport::WriteSheet(SheetWriterWorkbook& workbook
     date->SetNumberFormat("mm/dd/yyyy");
 
     std::uint32_t row = 1;
-    return rows.EachRow([&](const ReportRow& note) {
+    bool overfull = false;
+    auto error = rows.EachRow([&](const ReportRow& note) {
+        // A note the worksheet has no row for would go missing from a report called complete.
+        if (row >= SheetWriterWorksheet::RowCount) {
+            overfull = true;
+            return;
+        }
         sheet.WriteNumber(0, row, cell, static_cast<double>(note.Priority));
         sheet.WriteText(1, row, cell, CategoryLabel(note.Category));
         sheet.WriteText(2, row, cell, note.Title);
@@ -123,6 +129,9 @@ std::optional<std::string> ExcelReport::WriteSheet(SheetWriterWorkbook& workbook
         WriteUSDate(sheet, *date, note.CompletionDate, 9, row);
         ++row;
     });
+    if (!error && overfull)
+        error = "Excel workbook could not be written: more notes than a worksheet has rows";
+    return error;
 }
 
 void ExcelReport::WriteUSDate(SheetWriterWorksheet& worksheet, const SheetWriterFormat& format,

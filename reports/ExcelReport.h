@@ -26,7 +26,7 @@ public:
 
     // The report's sheet: widths, formats, the header row with the owner's name, then one row per
     // note as `rows` gives them. Answers the source's "Query failed: ..." when a row cannot be
-    // read.
+    // read, and a message of its own when the notes need more rows than a worksheet has.
     static std::optional<std::string> WriteSheet(SheetWriterWorkbook& workbook,
                                                  SheetWriterWorksheet& sheet,
                                                  const std::string& ownerName,

@@ -286,3 +286,30 @@ TEST_F(ExcelReportTest, WriteUSDateWritesADateOrABlankCellInTheGivenFormat) {
         EXPECT_EQ(book.Cells.at("Dates!C" + std::to_string(row + 1)), texts[row].second)
             << '"' << texts[row].first << '"';
 }
+
+TEST_F(ExcelReportTest, NotesBeyondTheLastRowOfAWorksheetFailTheExportInsteadOfGoingMissing) {
+    // 1,048,575 tasks fill a worksheet under its header row; one idea more overfills it.
+    RunSql(database.NativePath(),
+           CreateNote +
+               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1048575) "
+               "INSERT INTO Note SELECT 1, 1, 'task ' || i, '', 0, 0, '', '', '', '' FROM n;"
+               "INSERT INTO Note VALUES (9, 0, 'one too many', '', 0, 0, '', '', '', '');");
+    TessalyHandle();
+    const FileLocation tasks = desktop.Child("Tasks.xlsx");
+    WriteFileBytes(chosen, "last week's report");
+    dialogs.FileAnswers = {chosen, tasks};
+
+    Export("Ada");
+    Export("Ada", TasksOnly);
+
+    EXPECT_EQ(dialogs.Messages,
+              (Strings{"Excel workbook could not be written: more notes than a worksheet has rows",
+                       "Export complete  " + tasks.NativePath()}));
+    EXPECT_TRUE(ReadFileBytes(chosen) == "last week's report");
+    EXPECT_EQ(FolderEntries(desktop), (Strings{"Report.xlsx", "Tasks.xlsx"}));
+    // The full sheet is whole, down to its last row.
+    const std::string sheet = "unzip -p '" + tasks.NativePath() + "' xl/worksheets/sheet1.xml";
+    EXPECT_EQ(std::system(("unzip -tq '" + tasks.NativePath() + "' >/dev/null").c_str()), 0);
+    EXPECT_EQ(std::system((sheet + " | head -c 1000 | grep -q 'ref=\"A1:L1048576\"'").c_str()), 0);
+    EXPECT_EQ(std::system((sheet + " | tail -c 1000 | grep -q 'task 1048575</t>'").c_str()), 0);
+}
