@@ -2,6 +2,7 @@
 
 #include "platform/system/DatabaseError.h"
 #include "platform/system/DateTime.h"
+#include "platform/system/FileReplacement.h"
 #include "platform/system/IoError.h"
 #include "store/DataFolder.h"
 #include "store/Database.h"
@@ -58,22 +59,16 @@ void RemoveSideFiles(const std::string& path) {
 // (with any side files) unless Keep() is called.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(const std::string& target) {
-        for (int attempt = 0;; ++attempt) {
-            const std::string name = ReplacedFile::FreshTemporary(target);
-            // 0644 as SQLite would make it, less the user's umask.
-            const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-            if (fd >= 0) {
-                path_ = name;
-                struct stat old;
-                if (::stat(target.c_str(), &old) == 0)
-                    oldMode_ = old.st_mode & 07777;
-                ::close(fd);
-                return;
-            }
-            if (errno != EEXIST || attempt == 100)
-                throw IoError::FromErrno("cannot create " + Quoted(name));
+    explicit TemporaryFile(const std::string& target)
+        : oldMode_(FileReplacement::AccessOf(target)) {
+        // 0644 as SQLite would make it, less the user's umask.
+        const int fd = ReplacedFile::CreateTemporary(target, O_RDWR, 0644, path_);
+        if (fd < 0) {
+            IoError error = IoError::FromErrno("cannot create " + Quoted(path_));
+            path_.clear();
+            throw error;
         }
+        ::close(fd);
     }
     ~TemporaryFile() {
         if (!path_.empty()) {
@@ -250,7 +245,7 @@ std::optional<std::string> NoteStore::Load(NoteList& notes) {
 std::optional<std::string> NoteStore::Load(const FileLocation& file, NoteList& notes) {
     if (!file.Exists())
         return std::nullopt;
-    const std::string target = ReplacedFile::Target(file.NativePath());
+    const std::string target = FileReplacement::Target(file.NativePath());
     // Gathered aside, so that a file that cannot be read to its end leaves the list as it was.
     std::vector<NoteRef> loaded;
     std::optional<std::string> notice;
@@ -294,7 +289,7 @@ std::optional<std::string> NoteStore::Rewrite(const NoteList& notes) {
 
 std::optional<std::string> NoteStore::Rewrite(const FileLocation& file, const NoteList& notes) {
     // A link stays a link: the file it names is the one replaced.
-    const std::string target = ReplacedFile::Target(file.NativePath());
+    const std::string target = FileReplacement::Target(file.NativePath());
     if (KeptFiles().count(target))
         return OverwriteFailedPrefix + Quoted(target) +
                " could not be read when the notes were loaded and is kept as it is";
