@@ -19,12 +19,6 @@ std::string Quoted(const std::string& path) {
     return "\u201C" + path + "\u201D";
 }
 
-// SQLite plays a leftover journal back into whatever file now bears its database's name.
-void RemoveSideFiles(const FileLocation& database) {
-    for (const char* suffix : {"-journal", "-wal", "-shm"})
-        ::unlink((database.NativePath() + suffix).c_str());
-}
-
 } // namespace
 
 void DatabaseFileCopy::ReplaceWithCopy(const FileLocation& source, const FileLocation& target) {
@@ -46,7 +40,7 @@ void DatabaseFileCopy::ReplaceWithCopy(const FileLocation& source, const FileLoc
     // A file that is replaced keeps the access the user gave it (a private backup stays private).
     if (const auto access = FileReplacement::AccessOf(replaced.NativePath()))
         ::chmod(temporary.NativePath().c_str(), *access);
-    RemoveSideFiles(replaced);
+    ReplacedFile::RemoveSideFiles(replaced.NativePath());
     if (!FileReplacement::RenameOver(temporary.NativePath(), replaced.NativePath())) {
         IoError error = IoError::FromErrno("cannot replace " + Quoted(target.NativePath()));
         ::unlink(temporary.NativePath().c_str());

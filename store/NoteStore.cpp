@@ -46,15 +46,6 @@ std::string Quoted(const std::string& path) {
     return "\u201C" + path + "\u201D";
 }
 
-// The side files SQLite may keep next to a database. Stale ones next to the live file must go
-// before the new file takes its name, or SQLite would play them back into the new database.
-const char* const SideFileSuffixes[] = {"-journal", "-wal", "-shm"};
-
-void RemoveSideFiles(const std::string& path) {
-    for (const char* suffix : SideFileSuffixes)
-        ::unlink((path + suffix).c_str());
-}
-
 // A new, empty file in the program's hidden temporary pattern beside `target`, removed again
 // (with any side files) unless Keep() is called.
 class TemporaryFile {
@@ -73,7 +64,7 @@ public:
     ~TemporaryFile() {
         if (!path_.empty()) {
             ::unlink(path_.c_str());
-            RemoveSideFiles(path_);
+            ReplacedFile::RemoveSideFiles(path_);
         }
     }
     TemporaryFile(const TemporaryFile&) = delete;
@@ -225,7 +216,7 @@ std::string MoveAside(const std::string& path) {
         aside = stem + "-" + std::to_string(n);
     if (::rename(path.c_str(), aside.c_str()) != 0)
         throw IoError::FromErrno("cannot move " + Quoted(path) + " aside");
-    for (const char* suffix : SideFileSuffixes)
+    for (const char* suffix : ReplacedFile::SideFileSuffixes)
         ::rename((path + suffix).c_str(), (aside + suffix).c_str());
     return aside;
 }
@@ -324,7 +315,7 @@ std::optional<std::string> NoteStore::Rewrite(const FileLocation& file, const No
         return ExportFailedPrefix + std::string(error.what());
     }
 
-    RemoveSideFiles(target);
+    ReplacedFile::RemoveSideFiles(target);
     if (::rename(temporary->Path().c_str(), target.c_str()) != 0)
         return OverwriteFailedPrefix +
                std::string(IoError::FromErrno("cannot replace " + Quoted(target)).what());

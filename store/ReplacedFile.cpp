@@ -24,7 +24,7 @@ bool IsAlphanumeric(const std::string& text) {
 
 // `name` with a side-file suffix of SQLite taken off.
 std::string WithoutSideSuffix(const std::string& name) {
-    for (const std::string suffix : {"-journal", "-wal", "-shm"})
+    for (const std::string suffix : ReplacedFile::SideFileSuffixes)
         if (name.size() > suffix.size() &&
             name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
             return name.substr(0, name.size() - suffix.size());
@@ -45,6 +45,11 @@ std::string ReplacedFile::FreshTemporary(const std::string& target) {
 int ReplacedFile::CreateTemporary(const std::string& target, int flags, mode_t mode,
                                   std::string& path) {
     return FileReplacement::CreateBeside(target, OwnMark, flags, mode, path);
+}
+
+void ReplacedFile::RemoveSideFiles(const std::string& database) {
+    for (const char* suffix : SideFileSuffixes)
+        ::unlink((database + suffix).c_str());
 }
 
 bool ReplacedFile::IsOwnTemporary(const std::string& entry) {

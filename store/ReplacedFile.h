@@ -23,6 +23,13 @@ public:
     static int CreateTemporary(const std::string& target, int flags, mode_t mode,
                                std::string& path);
 
+    // The side files SQLite may keep next to a database, by what ends their names.
+    static constexpr const char* SideFileSuffixes[] = {"-journal", "-wal", "-shm"};
+
+    // Removes the side files next to `database`. Stale ones must go before a new file takes its
+    // name, or SQLite would play them back into the new database.
+    static void RemoveSideFiles(const std::string& database);
+
     // Whether a folder entry is one of the program's temporaries (the settings writer's included),
     // or a side file SQLite made next to one.
     static bool IsOwnTemporary(const std::string& name);
