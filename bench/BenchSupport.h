@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
@@ -59,13 +60,14 @@ template <typename Details> NoteList MakeNotes(int count, Details details) {
     return notes;
 }
 
-enum class Ran { NotStarted, Failed, Succeeded };
-
 // Runs `words` (the program looked up on PATH unless named by its path) and waits for it, its
 // standard output into `output` (created or emptied) and, unless empty, its standard input
-// from `input`.
-inline Ran RunProgram(std::vector<std::string> words, const std::string& output,
-                      const std::string& input = "") {
+// from `input`. A program that cannot start or fails ends the benchmark; a failure is told as
+// that of `what` (by default the program).
+inline void RunProgram(std::vector<std::string> words, const std::string& output,
+                       const std::string& input = "", std::string what = "") {
+    if (what.empty())
+        what = words[0];
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!input.empty())
@@ -80,11 +82,16 @@ inline Ran RunProgram(std::vector<std::string> words, const std::string& output,
     const bool started =
         posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
-    if (!started)
-        return Ran::NotStarted;
+    if (!started) {
+        std::fprintf(stderr, "cannot run %s\n", words[0].c_str());
+        std::exit(1);
+    }
     int status = 0;
     waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? Ran::Succeeded : Ran::Failed;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s failed\n", what.c_str());
+        std::exit(1);
+    }
 }
 
 // The folder of the running benchmark, where its peers are built.

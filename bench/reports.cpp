@@ -44,16 +44,8 @@ Run Program(const std::string& folder, std::vector<std::string> words) {
     const std::string peakFile = folder + "/peak";
     words.insert(words.begin(), {"/usr/bin/time", "-f", "%M", "-o", peakFile});
     const auto start = bench::Clock::now();
-    const bench::Ran ran = bench::RunProgram(words, "/dev/null");
+    bench::RunProgram(words, "/dev/null", "", words[5]);
     const double seconds = bench::SecondsSince(start);
-    if (ran == bench::Ran::NotStarted) {
-        std::fprintf(stderr, "cannot run %s\n", words[0].c_str());
-        std::exit(1);
-    }
-    if (ran == bench::Ran::Failed) {
-        std::fprintf(stderr, "%s failed\n", words[5].c_str());
-        std::exit(1);
-    }
     long peak = 0;
     if (std::FILE* file = std::fopen(peakFile.c_str(), "r")) {
         if (std::fscanf(file, "%ld", &peak) != 1)

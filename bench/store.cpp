@@ -56,15 +56,7 @@ void RunShell(const std::string& database, const std::string& input,
               const std::vector<std::string>& arguments) {
     std::vector<std::string> words{"sqlite3", database};
     words.insert(words.end(), arguments.begin(), arguments.end());
-    const bench::Ran ran = bench::RunProgram(words, "/dev/null", input);
-    if (ran == bench::Ran::NotStarted) {
-        std::fprintf(stderr, "cannot run the sqlite3 shell\n");
-        std::exit(1);
-    }
-    if (ran == bench::Ran::Failed) {
-        std::fprintf(stderr, "the sqlite3 shell failed\n");
-        std::exit(1);
-    }
+    bench::RunProgram(words, "/dev/null", input, "the sqlite3 shell");
 }
 
 // The median time of `runs` calls, each after its own untimed preparation.
