@@ -221,16 +221,21 @@ std::string MoveAside(const std::string& path) {
     return aside;
 }
 
-} // namespace
-
-std::optional<std::string> NoteStore::Load(NoteList& notes) {
+// What `step` answers for the notes file in the data folder, or why that folder cannot be made.
+template <typename Step> std::optional<std::string> OnDataFile(Step step) {
     FileLocation file("");
     try {
         file = DataFolder::SQLiteFile();
     } catch (const IoError& error) {
         return DataFolder::CreateFailedPrefix + std::string(error.what());
     }
-    return Load(file, notes);
+    return step(file);
+}
+
+} // namespace
+
+std::optional<std::string> NoteStore::Load(NoteList& notes) {
+    return OnDataFile([&](const FileLocation& file) { return Load(file, notes); });
 }
 
 std::optional<std::string> NoteStore::Load(const FileLocation& file, NoteList& notes) {
@@ -269,13 +274,7 @@ std::optional<std::string> NoteStore::Load(const FileLocation& file, NoteList& n
 }
 
 std::optional<std::string> NoteStore::Rewrite(const NoteList& notes) {
-    FileLocation file("");
-    try {
-        file = DataFolder::SQLiteFile();
-    } catch (const IoError& error) {
-        return DataFolder::CreateFailedPrefix + std::string(error.what());
-    }
-    return Rewrite(file, notes);
+    return OnDataFile([&](const FileLocation& file) { return Rewrite(file, notes); });
 }
 
 std::optional<std::string> NoteStore::Rewrite(const FileLocation& file, const NoteList& notes) {
