@@ -66,6 +66,40 @@ TEST_P(SessionEndTest, EndingTheSessionSavesLikeAClose) {
     EXPECT_EQ(ReadFileBytes(folder.Child("DidorazaVodivivo.txt")), "Ada Lovelace\n");
 }
 
+// A note whose editor is still open when the session ends was neither saved nor cancelled: it
+// is not added, and the notes are written once, as the closing found them.
+TEST(SessionEndWithEditorTest, ANewNoteLeftInItsEditorIsNotAdded) {
+    PrivateDisplay display;
+    ASSERT_FALSE(display.Name().empty()) << "no display of the test's own";
+    display.MakeDefault();
+    TempFolder data;
+    const FileLocation folder = data.Child("Brevant\u2011Software").Child("Brevant Varozora");
+    folder.Parent().CreateAsFolder();
+    folder.CreateAsFolder();
+    const std::string database = folder.Child("Notes.sqlite").NativePath();
+    WriteNoteTitles(database, {"Call the plumber"});
+
+    RunningProgram program(data.Location());
+    {
+        X11Client x11;
+        XTestInput input;
+        ASSERT_TRUE(input.Available());
+        const unsigned long main = program.WaitForWindow(x11, "Brevant Varozora");
+        ASSERT_NE(main, 0ul) << "the main window did not appear";
+        TypeName(input, main, "Ada Lovelace");
+        ASSERT_TRUE(TypeNewNoteTitle(program, x11, input, main, "Half a thought"));
+    }
+
+    ::kill(program.Pid(), SIGTERM);
+    const std::optional<int> status = program.WaitForExit();
+    ASSERT_TRUE(status) << "the program did not end";
+    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_EQ(QuerySql(database, "SELECT Title FROM Note"),
+              (std::vector<std::string>{"Call the plumber"}));
+    EXPECT_EQ(ReadFileBytes(folder.Child("DidorazaVodivivo.txt")), "Ada Lovelace\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(Ends, SessionEndTest,
                          ::testing::Values(EndCase{"Terminate", SIGTERM}, EndCase{"HangUp", SIGHUP},
                                            EndCase{"Interrupt", SIGINT}, EndCase{"DisplayGone", 0}),
