@@ -7,18 +7,13 @@
 // the medians, and the median of each run's ratio ours/peer beside the peer run next to it (a
 // busy machine slows both of a pair alike): time (goal at most 1.0), and memory (goal at most 2.0)
 // both as the whole process's peak and as what the export adds to the process it runs in.
-// The program's process starts larger than the peer's whatever it writes (the GUI toolkit's
-// libraries); what grows with the report is the second figure.
+// Our side runs in bench_reports_xlsx_ours, which links only the export's own code, as the peer
+// links only its writer; what grows with the report is the second figure.
 //
 // Run by hand: build/bench/bench_reports_xlsx [runs] [notes]
 
 #include "BenchSupport.h"
-#include "components/ZipEngineHandle.h"
-#include "components/sheetwriter/SheetWriterWorkbook.h"
-#include "platform/host/PluginHost.h"
 #include "platform/system/Text.h"
-#include "reports/ExcelReport.h"
-#include "reports/ReportDataSource.h"
 #include "store/NoteStore.h"
 
 #include <algorithm>
@@ -32,9 +27,6 @@
 
 namespace {
 
-const char* const kAllNotes =
-    "SELECT Priority, Category, Title, Details, Stage, Varozora, EntryDate, DueDate, StartedDate, "
-    "CompletionDate FROM Note ORDER BY Priority";
 const char* const kOwner = "Ada Lovelace";
 
 NoteList MakeNotes(int count) {
@@ -44,58 +36,6 @@ NoteList MakeNotes(int count) {
                "team agreed on Tuesday; note anything that changed since. <" +
                IntegerText(i * 7919 % 100003) + "> & co.";
     });
-}
-
-// The peak resident memory of this process in kB.
-long PeakKb() {
-    long peak = 0;
-    char line[256];
-    FILE* status = std::fopen("/proc/self/status", "r");
-    while (status && std::fgets(line, sizeof line, status))
-        if (std::sscanf(line, "VmHWM: %ld", &peak) == 1)
-            break;
-    if (status)
-        std::fclose(status);
-    return peak;
-}
-
-// The export as the program runs it once the file is chosen: the report's own connection and
-// query, the workbook on the zip-engine handle, the sheet, the close.
-int RunOurs(const std::string& database, const std::string& output) {
-    ZipEngineHandle::Register();
-    PluginHost::Instance().LoadProgramPlugins(BREVANT_BIN_DIR);
-    const long before = PeakKb();
-    const auto start = bench::Clock::now();
-    const std::clock_t cpuStart = std::clock();
-    ReportDataSource source;
-    if (auto error = source.Connect(FileLocation(database))) {
-        std::fprintf(stderr, "%s\n", error->c_str());
-        return 1;
-    }
-    if (auto error = source.Query(kAllNotes)) {
-        std::fprintf(stderr, "%s\n", error->c_str());
-        return 1;
-    }
-    ZipEngineHandle engine = ZipEngineHandle::Obtain();
-    std::string why;
-    auto workbook = SheetWriterWorkbook::Create(FileLocation(output), engine, &why);
-    engine = ZipEngineHandle();
-    if (!workbook) {
-        std::fprintf(stderr, "no workbook: %s\n", why.c_str());
-        return 1;
-    }
-    SheetWriterWorksheet* sheet = workbook->AddWorksheet(ExcelReport::SheetName);
-    if (auto error = ExcelReport::WriteSheet(*workbook, *sheet, kOwner, source)) {
-        std::fprintf(stderr, "%s\n", error->c_str());
-        return 1;
-    }
-    if (!workbook->Close()) {
-        std::fprintf(stderr, "%s\n", workbook->Error().c_str());
-        return 1;
-    }
-    std::printf("%.6f %.6f %ld %ld\n", bench::SecondsSince(start),
-                static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC, before, PeakKb());
-    return 0;
 }
 
 struct Run {
@@ -132,8 +72,6 @@ double MedianRatio(const std::vector<double>& ours, const std::vector<double>& p
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::string(argv[1]) == "--ours")
-        return RunOurs(argv[2], argv[3]);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
     const int count = argc > 2 ? std::max(1, std::atoi(argv[2])) : 100000;
 
@@ -146,13 +84,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error->c_str());
         return 1;
     }
-    const std::string ours = bench::ExecutableFolder() + "/bench_reports_xlsx";
+    const std::string ours = bench::ExecutableFolder() + "/bench_reports_xlsx_ours";
     const std::string peer = bench::ExecutableFolder() + "/bench_reports_xlsx_peer";
 
     std::vector<double> ourSeconds, peerSeconds, ourCpu, peerCpu, ourMb, peerMb, ourAdded,
         peerAdded;
     for (int i = 0; i < runs; ++i) {
-        const Run o = Measure({ours, "--ours", database, folder + "/ours.xlsx"}, folder);
+        const Run o = Measure({ours, database, folder + "/ours.xlsx"}, folder);
         const Run p = Measure({peer, database, folder + "/peer.xlsx", kOwner}, folder);
         ourSeconds.push_back(o.seconds);
         ourCpu.push_back(o.cpuSeconds);
