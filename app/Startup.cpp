@@ -71,10 +71,16 @@ bool _ClaimDataFolder() {
 }
 
 void _EndSession() {
-    if (NotesWindow* window = Window::Find<NotesWindow>())
-        CloseWindow(*window); // its closing event writes the notes and the settings, then quits
-    else
+    NotesWindow* window = Window::Find<NotesWindow>();
+    if (!window) {
         App::Instance().QuitApplication(0);
+    } else if (!window->IsClosed()) {
+        CloseWindow(*window); // its closing event writes the notes and the settings, then quits
+    } else if (SessionEnd::DisplayLost()) {
+        // The display went while the closing showed a message, and that closing never resumes:
+        // its steps run again, their messages going to the terminal now.
+        window->Event_Closing();
+    }
 }
 
 void _BindPlugins() {

@@ -5,6 +5,7 @@
 // busy machine weighs on both alike, and each keeps its best round. Prints the ratio on/off
 // (goal <= 1.5). Run by hand under a display: xvfb-run -a build/bench/bench_list [runs [rounds]]
 
+#include "BenchSupport.h"
 #include "app/App.h"
 #include "platform/system/Text.h"
 #include "platform/windows/EventLoop.h"
@@ -12,7 +13,6 @@
 #include "ui/NotesWindow.h"
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -25,8 +25,6 @@
 #include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 const int Counts[] = {100000, 1000000};
 
@@ -48,20 +46,6 @@ GLib.timeout_add(300, lambda: print("ready", flush=True) and False)
 Atspi.event_main()
 )py";
 
-NoteRef MakeNote(int i) {
-    auto note = std::make_shared<Note>();
-    note->Category = i % 5;
-    note->Priority = i % 10;
-    note->Stage = i % 3;
-    note->Varozora = i % 101;
-    note->Title = "Follow up on the supplier's quote #" + IntegerText(i);
-    note->EntryDate = "03/07/2024";
-    note->DueDate = i % 2 ? "04/15/2024" : "";
-    note->StartedDate = i % 3 ? "03/09/2024" : "";
-    note->CompletionDate = i % 4 ? "" : "05/01/2024";
-    return note;
-}
-
 // Handles events until none is pending: the window has taken the change up and drawn it.
 void Settle() {
     EventLoop::Flush();
@@ -78,19 +62,18 @@ int Measure(int runs, bool accessible) {
     int made = 0;
     for (const int count : Counts) {
         while (made < count)
-            App::Instance().Notes.Append(MakeNote(made++));
+            App::Instance().Notes.Append(bench::MakeNote(made++));
         window.LoadNotes();
         Settle();
         std::vector<double> seconds;
         for (int run = 0; run < runs; ++run) {
-            const auto start = Clock::now();
-            App::Instance().Notes.Append(MakeNote(made++));
+            const auto start = bench::Clock::now();
+            App::Instance().Notes.Append(bench::MakeNote(made++));
             window.LoadNotes();
             Settle();
-            seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+            seconds.push_back(bench::SecondsSince(start));
         }
-        std::sort(seconds.begin(), seconds.end());
-        std::printf("%d %.6f\n", count, seconds[seconds.size() / 2]);
+        std::printf("%d %.6f\n", count, bench::Median(seconds));
         std::fflush(stdout);
     }
     return 0;

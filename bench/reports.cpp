@@ -5,6 +5,7 @@
 // 1.5). Prints the median times, the ratios ours/peer and each side's peak memory.
 // Needs GNU time (/usr/bin/time) for the peaks. Run by hand: build/bench/bench_reports [runs]
 
+#include "BenchSupport.h"
 #include "platform/system/Text.h"
 #include "reports/HtmlReport.h"
 #include "reports/PdfReport.h"
@@ -12,46 +13,24 @@
 #include "store/NoteStore.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <functional>
-#include <libgen.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 const char* const kQuery = "SELECT Priority, Category, Title, Details, Stage, Varozora, EntryDate, "
                            "DueDate, StartedDate, CompletionDate FROM Note ORDER BY Priority";
 
 NoteList MakeNotes(int count) {
-    NoteList notes;
-    for (int i = 0; i < count; ++i) {
-        auto note = std::make_shared<Note>();
-        note->Category = i % 5;
-        note->Priority = i % 10;
-        note->Stage = i % 3;
-        note->Varozora = i % 101;
-        note->Title = "Follow up on the supplier's quote #" + IntegerText(i);
-        note->Details = "Call them about the delivery dates & the \"final\" price <today>.\n"
-                        "Check the contract, the invoices from last quarter and what the "
-                        "team agreed on Tuesday; note anything that changed since.";
-        note->EntryDate = "03/07/2024";
-        note->DueDate = i % 2 ? "04/15/2024" : "";
-        note->StartedDate = i % 3 ? "03/09/2024" : "";
-        note->CompletionDate = i % 4 ? "" : "05/01/2024";
-        notes.Append(note);
-    }
-    return notes;
+    return bench::MakeNotes(count, [](int) {
+        return "Call them about the delivery dates & the \"final\" price <today>.\n"
+               "Check the contract, the invoices from last quarter and what the "
+               "team agreed on Tuesday; note anything that changed since.";
+    });
 }
 
 struct Run {
@@ -64,27 +43,9 @@ struct Run {
 Run Program(const std::string& folder, std::vector<std::string> words) {
     const std::string peakFile = folder + "/peak";
     words.insert(words.begin(), {"/usr/bin/time", "-f", "%M", "-o", peakFile});
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    const auto start = Clock::now();
-    pid_t child;
-    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-        std::fprintf(stderr, "cannot run %s\n", argv[0]);
-        std::exit(1);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    waitpid(child, &status, 0);
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s failed\n", words[5].c_str());
-        std::exit(1);
-    }
+    const auto start = bench::Clock::now();
+    bench::RunProgram(words, "/dev/null", "", words[5]);
+    const double seconds = bench::SecondsSince(start);
     long peak = 0;
     if (std::FILE* file = std::fopen(peakFile.c_str(), "r")) {
         if (std::fscanf(file, "%ld", &peak) != 1)
@@ -103,8 +64,7 @@ Run Median(int runs, const std::function<Run()>& once) {
         seconds.push_back(run.Seconds);
         peak = std::max(peak, run.PeakKb);
     }
-    std::sort(seconds.begin(), seconds.end());
-    return {seconds[seconds.size() / 2], peak};
+    return {bench::Median(seconds), peak};
 }
 
 bool Succeeded(const std::optional<std::string>& message) {
@@ -119,15 +79,6 @@ void Print(const char* what, int notes, Run ours, Run peer, const char* goal) {
                 ours.PeakKb / 1024.0, peer.PeakKb / 1024.0, goal);
 }
 
-std::string ExecutableFolder() {
-    char path[4096];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0)
-        return ".";
-    path[length] = 0;
-    return dirname(path);
-}
-
 void Header(DrawingSurface& page, std::int64_t number, double margin) {
     ReportPages::PaintHeader(page, "Ada", number, margin);
 }
@@ -139,14 +90,14 @@ void Header(DrawingSurface& page, std::int64_t number, double margin) {
 // `times`: the program is long running when a report starts.
 int RunOurs(const std::string& kind, const std::string& database, const std::string& output,
             const std::string& times) {
-    const auto start = Clock::now();
+    const auto start = bench::Clock::now();
     ReportDataSource source;
     if (!Succeeded(source.Connect(FileLocation(database))) || !Succeeded(source.Query(kQuery)))
         return 1;
     const FileLocation file(output);
     const bool written = kind == "html" ? Succeeded(HtmlReport::Write(file, "Ada", source))
                                         : Succeeded(PdfReport::Write(file, Header, source));
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double seconds = bench::SecondsSince(start);
     if (std::FILE* out = std::fopen(times.c_str(), "w")) {
         std::fprintf(out, "%.6f\n", seconds);
         std::fclose(out);
@@ -176,8 +127,8 @@ int main(int argc, char** argv) {
     if (!mkdtemp(folderName))
         return 1;
     const std::string folder = folderName;
-    const std::string self = ExecutableFolder() + "/bench_reports";
-    const std::string peerPdf = ExecutableFolder() + "/bench_pdf_peer";
+    const std::string self = bench::ExecutableFolder() + "/bench_reports";
+    const std::string peerPdf = bench::ExecutableFolder() + "/bench_pdf_peer";
 
     std::printf("%-5s %7s %10s %10s %7s %9s %9s\n", "", "notes", "ours ms", "peer ms", "ratio",
                 "ours MB", "peer MB");

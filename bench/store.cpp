@@ -4,6 +4,7 @@
 // most 1.0, load at most 2.0). Run by hand: build/bench/bench_store [runs]; with a display
 // (xvfb-run) the load is timed together with the main window's list fill.
 
+#include "BenchSupport.h"
 #include "app/App.h"
 #include "platform/system/Text.h"
 #include "platform/windows/Platform.h"
@@ -11,19 +12,13 @@
 #include "ui/NotesWindow.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <functional>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -31,27 +26,12 @@ namespace {
 // with the load when set; the list fill is slotted in here.
 std::function<void(const NoteList&)> FillStep;
 
-using Clock = std::chrono::steady_clock;
-
 NoteList MakeNotes(int count) {
-    NoteList notes;
-    for (int i = 0; i < count; ++i) {
-        auto note = std::make_shared<Note>();
-        note->Category = i % 5;
-        note->Priority = i % 10;
-        note->Stage = i % 3;
-        note->Varozora = i % 101;
-        note->Title = "Follow up on the supplier's quote #" + IntegerText(i);
-        note->Details = "Call them about the delivery dates and the \"final\" price.\n"
-                        "Check the contract, the invoices from last quarter and what the "
-                        "team agreed on Tuesday; note anything that changed since.";
-        note->EntryDate = "03/07/2024";
-        note->DueDate = i % 2 ? "04/15/2024" : "";
-        note->StartedDate = i % 3 ? "03/09/2024" : "";
-        note->CompletionDate = i % 4 ? "" : "05/01/2024";
-        notes.Append(note);
-    }
-    return notes;
+    return bench::MakeNotes(count, [](int) {
+        return "Call them about the delivery dates and the \"final\" price.\n"
+               "Check the contract, the invoices from last quarter and what the "
+               "team agreed on Tuesday; note anything that changed since.";
+    });
 }
 
 std::string SqlText(const std::string& text) {
@@ -74,28 +54,9 @@ void WriteShellScript(const std::string& path, const NoteList& notes) {
 // Runs the sqlite3 shell on `database` with the given input and arguments, output discarded.
 void RunShell(const std::string& database, const std::string& input,
               const std::vector<std::string>& arguments) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     std::vector<std::string> words{"sqlite3", database};
     words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    pid_t child;
-    if (posix_spawnp(&child, "sqlite3", &actions, nullptr, argv.data(), environ) != 0) {
-        std::fprintf(stderr, "cannot run the sqlite3 shell\n");
-        std::exit(1);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "the sqlite3 shell failed\n");
-        std::exit(1);
-    }
+    bench::RunProgram(words, "/dev/null", input, "the sqlite3 shell");
 }
 
 // The median time of `runs` calls, each after its own untimed preparation.
@@ -103,12 +64,11 @@ double Median(int runs, const std::function<void()>& prepare, const std::functio
     std::vector<double> seconds;
     for (int i = 0; i < runs; ++i) {
         prepare();
-        const auto start = Clock::now();
+        const auto start = bench::Clock::now();
         work();
-        seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        seconds.push_back(bench::SecondsSince(start));
     }
-    std::sort(seconds.begin(), seconds.end());
-    return seconds[seconds.size() / 2];
+    return bench::Median(seconds);
 }
 
 void Check(const std::optional<std::string>& message) {

@@ -1,6 +1,7 @@
 #include "store/DatabaseFileCopy.h"
 
 #include "platform/system/DatabaseError.h"
+#include "platform/system/FileReplacement.h"
 #include "platform/system/IoError.h"
 #include "store/Database.h"
 #include "store/NoteStore.h"
@@ -18,25 +19,11 @@ std::string Quoted(const std::string& path) {
     return "\u201C" + path + "\u201D";
 }
 
-// SQLite plays a leftover journal back into whatever file now bears its database's name.
-void RemoveSideFiles(const FileLocation& database) {
-    for (const char* suffix : {"-journal", "-wal", "-shm"})
-        ::unlink((database.NativePath() + suffix).c_str());
-}
-
-void SyncFolder(const FileLocation& folder) {
-    const int fd = ::open(folder.NativePath().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return; // the file is in place; only its durability across a crash is in doubt
-    ::fsync(fd);
-    ::close(fd);
-}
-
 } // namespace
 
 void DatabaseFileCopy::ReplaceWithCopy(const FileLocation& source, const FileLocation& target) {
     // A link stays a link: the file it names is the one replaced.
-    const FileLocation replaced(ReplacedFile::Target(target.NativePath()));
+    const FileLocation replaced(FileReplacement::Target(target.NativePath()));
     // A hidden name of the program's own, so an interrupted copy never looks like a database and
     // is cleared at the next start when it lies in the data folder.
     FileLocation temporary(ReplacedFile::FreshTemporary(replaced.NativePath()));
@@ -51,16 +38,14 @@ void DatabaseFileCopy::ReplaceWithCopy(const FileLocation& source, const FileLoc
         }
     }
     // A file that is replaced keeps the access the user gave it (a private backup stays private).
-    struct stat old;
-    if (::stat(replaced.NativePath().c_str(), &old) == 0 && S_ISREG(old.st_mode))
-        ::chmod(temporary.NativePath().c_str(), old.st_mode & 07777);
-    RemoveSideFiles(replaced);
-    if (::rename(temporary.NativePath().c_str(), replaced.NativePath().c_str()) != 0) {
+    if (const auto access = FileReplacement::AccessOf(replaced.NativePath()))
+        ::chmod(temporary.NativePath().c_str(), *access);
+    ReplacedFile::RemoveSideFiles(replaced.NativePath());
+    if (!FileReplacement::RenameOver(temporary.NativePath(), replaced.NativePath())) {
         IoError error = IoError::FromErrno("cannot replace " + Quoted(target.NativePath()));
         ::unlink(temporary.NativePath().c_str());
         throw error;
     }
-    SyncFolder(replaced.Parent());
 }
 
 std::optional<std::string> DatabaseFileCopy::NoteDatabaseProblem(const FileLocation& file) {

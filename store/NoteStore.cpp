@@ -2,6 +2,7 @@
 
 #include "platform/system/DatabaseError.h"
 #include "platform/system/DateTime.h"
+#include "platform/system/FileReplacement.h"
 #include "platform/system/IoError.h"
 #include "store/DataFolder.h"
 #include "store/Database.h"
@@ -45,40 +46,25 @@ std::string Quoted(const std::string& path) {
     return "\u201C" + path + "\u201D";
 }
 
-// The side files SQLite may keep next to a database. Stale ones next to the live file must go
-// before the new file takes its name, or SQLite would play them back into the new database.
-const char* const SideFileSuffixes[] = {"-journal", "-wal", "-shm"};
-
-void RemoveSideFiles(const std::string& path) {
-    for (const char* suffix : SideFileSuffixes)
-        ::unlink((path + suffix).c_str());
-}
-
 // A new, empty file in the program's hidden temporary pattern beside `target`, removed again
 // (with any side files) unless Keep() is called.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(const std::string& target) {
-        for (int attempt = 0;; ++attempt) {
-            const std::string name = ReplacedFile::FreshTemporary(target);
-            // 0644 as SQLite would make it, less the user's umask.
-            const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-            if (fd >= 0) {
-                path_ = name;
-                struct stat old;
-                if (::stat(target.c_str(), &old) == 0)
-                    oldMode_ = old.st_mode & 07777;
-                ::close(fd);
-                return;
-            }
-            if (errno != EEXIST || attempt == 100)
-                throw IoError::FromErrno("cannot create " + Quoted(name));
+    explicit TemporaryFile(const std::string& target)
+        : oldMode_(FileReplacement::AccessOf(target)) {
+        // 0644 as SQLite would make it, less the user's umask.
+        const int fd = ReplacedFile::CreateTemporary(target, O_RDWR, 0644, path_);
+        if (fd < 0) {
+            IoError error = IoError::FromErrno("cannot create " + Quoted(path_));
+            path_.clear();
+            throw error;
         }
+        ::close(fd);
     }
     ~TemporaryFile() {
         if (!path_.empty()) {
             ::unlink(path_.c_str());
-            RemoveSideFiles(path_);
+            ReplacedFile::RemoveSideFiles(path_);
         }
     }
     TemporaryFile(const TemporaryFile&) = delete;
@@ -230,27 +216,32 @@ std::string MoveAside(const std::string& path) {
         aside = stem + "-" + std::to_string(n);
     if (::rename(path.c_str(), aside.c_str()) != 0)
         throw IoError::FromErrno("cannot move " + Quoted(path) + " aside");
-    for (const char* suffix : SideFileSuffixes)
+    for (const char* suffix : ReplacedFile::SideFileSuffixes)
         ::rename((path + suffix).c_str(), (aside + suffix).c_str());
     return aside;
 }
 
-} // namespace
-
-std::optional<std::string> NoteStore::Load(NoteList& notes) {
+// What `step` answers for the notes file in the data folder, or why that folder cannot be made.
+template <typename Step> std::optional<std::string> OnDataFile(Step step) {
     FileLocation file("");
     try {
         file = DataFolder::SQLiteFile();
     } catch (const IoError& error) {
         return DataFolder::CreateFailedPrefix + std::string(error.what());
     }
-    return Load(file, notes);
+    return step(file);
+}
+
+} // namespace
+
+std::optional<std::string> NoteStore::Load(NoteList& notes) {
+    return OnDataFile([&](const FileLocation& file) { return Load(file, notes); });
 }
 
 std::optional<std::string> NoteStore::Load(const FileLocation& file, NoteList& notes) {
     if (!file.Exists())
         return std::nullopt;
-    const std::string target = ReplacedFile::Target(file.NativePath());
+    const std::string target = FileReplacement::Target(file.NativePath());
     // Gathered aside, so that a file that cannot be read to its end leaves the list as it was.
     std::vector<NoteRef> loaded;
     std::optional<std::string> notice;
@@ -283,18 +274,12 @@ std::optional<std::string> NoteStore::Load(const FileLocation& file, NoteList& n
 }
 
 std::optional<std::string> NoteStore::Rewrite(const NoteList& notes) {
-    FileLocation file("");
-    try {
-        file = DataFolder::SQLiteFile();
-    } catch (const IoError& error) {
-        return DataFolder::CreateFailedPrefix + std::string(error.what());
-    }
-    return Rewrite(file, notes);
+    return OnDataFile([&](const FileLocation& file) { return Rewrite(file, notes); });
 }
 
 std::optional<std::string> NoteStore::Rewrite(const FileLocation& file, const NoteList& notes) {
     // A link stays a link: the file it names is the one replaced.
-    const std::string target = ReplacedFile::Target(file.NativePath());
+    const std::string target = FileReplacement::Target(file.NativePath());
     if (KeptFiles().count(target))
         return OverwriteFailedPrefix + Quoted(target) +
                " could not be read when the notes were loaded and is kept as it is";
@@ -329,7 +314,7 @@ std::optional<std::string> NoteStore::Rewrite(const FileLocation& file, const No
         return ExportFailedPrefix + std::string(error.what());
     }
 
-    RemoveSideFiles(target);
+    ReplacedFile::RemoveSideFiles(target);
     if (::rename(temporary->Path().c_str(), target.c_str()) != 0)
         return OverwriteFailedPrefix +
                std::string(IoError::FromErrno("cannot replace " + Quoted(target)).what());

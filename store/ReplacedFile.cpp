@@ -1,10 +1,9 @@
 #include "store/ReplacedFile.h"
 
+#include "platform/system/FileReplacement.h"
+
 #include <cctype>
-#include <climits>
-#include <cstdlib>
 #include <dirent.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -12,7 +11,7 @@
 namespace {
 
 const char* const OwnMark = ".brevant-";
-const std::size_t RandomLength = 6;
+const std::size_t RandomLength = FileReplacement::RandomLength;
 // The settings writer names its temporary "." + file name + "." + six letters or digits.
 const char* const SettingsTemporaryStem = ".DidorazaVodivivo.txt.";
 
@@ -25,7 +24,7 @@ bool IsAlphanumeric(const std::string& text) {
 
 // `name` with a side-file suffix of SQLite taken off.
 std::string WithoutSideSuffix(const std::string& name) {
-    for (const std::string suffix : {"-journal", "-wal", "-shm"})
+    for (const std::string suffix : ReplacedFile::SideFileSuffixes)
         if (name.size() > suffix.size() &&
             name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
             return name.substr(0, name.size() - suffix.size());
@@ -34,37 +33,23 @@ std::string WithoutSideSuffix(const std::string& name) {
 
 } // namespace
 
-std::string ReplacedFile::Target(const std::string& path) {
-    struct stat status;
-    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
-        return path;
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved))
-        return resolved;
-    // A link whose file is missing: the write makes that file, one link deep.
-    char target[PATH_MAX];
-    const ssize_t length = ::readlink(path.c_str(), target, sizeof target - 1);
-    if (length <= 0)
-        return path;
-    const std::string named(target, static_cast<std::size_t>(length));
-    if (named.front() == '/')
-        return named;
-    return FileLocation(path).Parent().Child(named).NativePath();
-}
-
 std::string ReplacedFile::FreshTemporary(const std::string& target) {
-    static std::mt19937 random{std::random_device{}()};
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    const FileLocation file(target);
     for (int attempt = 0;; ++attempt) {
-        std::string name = "." + file.Name() + OwnMark;
-        for (std::size_t i = 0; i < RandomLength; ++i)
-            name += letters[random() % (sizeof letters - 1)];
-        const std::string path = file.Parent().Child(name).NativePath();
+        const std::string path = FileReplacement::RandomName(target, OwnMark);
         struct stat status;
         if (::lstat(path.c_str(), &status) != 0 || attempt == 100)
             return path;
     }
+}
+
+int ReplacedFile::CreateTemporary(const std::string& target, int flags, mode_t mode,
+                                  std::string& path) {
+    return FileReplacement::CreateBeside(target, OwnMark, flags, mode, path);
+}
+
+void ReplacedFile::RemoveSideFiles(const std::string& database) {
+    for (const char* suffix : SideFileSuffixes)
+        ::unlink((database + suffix).c_str());
 }
 
 bool ReplacedFile::IsOwnTemporary(const std::string& entry) {

@@ -3,22 +3,32 @@
 #include "platform/system/FileLocation.h"
 
 #include <string>
+#include <sys/types.h>
 
-// Files the program replaces whole by writing a new one beside them and renaming it over them.
+// The hidden temporaries of the program's own pattern, in which the note database and its copies
+// are written beside the file they replace (the steps themselves: FileReplacement).
 //
-// Usage: const std::string target = ReplacedFile::Target(path); write to a name from
-// ReplacedFile::FreshTemporary(target) (created exclusively), then rename it over `target`.
-// At start-up, ReplacedFile::RemoveStaleTemporaries(dataFolder) clears what an interrupted write
-// left behind.
+// Usage: const std::string target = FileReplacement::Target(path); write to a file from
+// ReplacedFile::CreateTemporary(target, ...), or to a name from
+// ReplacedFile::FreshTemporary(target) created exclusively, then rename it over `target`. At
+// start-up, ReplacedFile::RemoveStaleTemporaries(dataFolder) clears what an interrupted write left
+// behind.
 class ReplacedFile {
 public:
-    // The file a rename must replace: `path` itself, or the file it names when it is a symbolic
-    // link (which may not exist yet), so the link stays a link.
-    static std::string Target(const std::string& path);
-
     // A hidden name beside `target` in the program's own pattern, ".<name>.brevant-XXXXXX", that
     // no file bears right now.
     static std::string FreshTemporary(const std::string& target);
+
+    // Makes a new file under such a name, as FileReplacement::CreateBeside does.
+    static int CreateTemporary(const std::string& target, int flags, mode_t mode,
+                               std::string& path);
+
+    // The side files SQLite may keep next to a database, by what ends their names.
+    static constexpr const char* SideFileSuffixes[] = {"-journal", "-wal", "-shm"};
+
+    // Removes the side files next to `database`. Stale ones must go before a new file takes its
+    // name, or SQLite would play them back into the new database.
+    static void RemoveSideFiles(const std::string& database);
 
     // Whether a folder entry is one of the program's temporaries (the settings writer's included),
     // or a side file SQLite made next to one.

@@ -205,13 +205,16 @@ void NotesWindow::RemoveNoteButton_Pressed(FlatButton&) {
 
 void NotesWindow::EditNoteButton_Pressed(FlatButton&) {
     EditSelectedNote();
-    ExportNotesToSQLite();
+    if (!IsClosed())
+        ExportNotesToSQLite();
 }
 
 void NotesWindow::AddNoteButton_Pressed(FlatButton&) {
     EditNoteWindow editor;
     editor.SetCurrentNote(nullptr);
     ShowWindowModal(editor);
+    if (IsClosed())
+        return; // see TakeEditorResult
     TakeEditorResult(editor);
     ExportNotesToSQLite();
 }
@@ -229,6 +232,10 @@ void NotesWindow::EditSelectedNote() {
 }
 
 void NotesWindow::TakeEditorResult(EditNoteWindow& editor) {
+    // An editor still open when the session ended was neither saved nor cancelled, and the
+    // closing has already written the notes: nothing of it is taken, and nothing is written again.
+    if (IsClosed())
+        return;
     if (editor.CurrentNote()->Title.empty())
         return;
     if (editor.IsNew())

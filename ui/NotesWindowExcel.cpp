@@ -3,6 +3,7 @@
 #include "platform/system/IoError.h"
 #include "platform/windows/Dialogs.h"
 #include "reports/ExcelReport.h"
+#include "reports/ExcelSheet.h"
 #include "ui/NotesWindow.h"
 
 bool NotesWindow::_ExporttoExcelAll_Action() {
@@ -43,5 +44,5 @@ void NotesWindow::ExportReportToExcel() {
 
 void NotesWindow::WriteUSDate(SheetWriterWorksheet& worksheet, const SheetWriterFormat& format,
                               const std::string& text, std::int64_t column, std::int64_t row) {
-    ExcelReport::WriteUSDate(worksheet, format, text, column, row);
+    ExcelSheet::WriteUSDate(worksheet, format, text, column, row);
 }

@@ -94,13 +94,21 @@ bool SheetWriterDeflateStream::Write(const char* data, std::size_t size) {
     return true;
 }
 
-bool SheetWriterDeflateStream::Finish() {
+// Gives the compressor the last word with `flush` and closes the part; answers whether it did (not
+// for a part already complete or a compressor that failed).
+bool SheetWriterDeflateStream::Drain(int flush) {
     if (failed_ || !open_)
         return failed_ ? false : Fail("the part is already complete");
     stream_.avail_in = 0;
-    if (!Run(kFinish))
+    if (!Run(flush))
         return false;
     Close();
+    return true;
+}
+
+bool SheetWriterDeflateStream::Finish() {
+    if (!Drain(kFinish))
+        return false;
     if (wrapped_ && held_.size() != kZlibTrailer)
         return Fail("the compressor gave no zlib stream");
     held_.clear(); // the Adler-32 of a zlib stream, which a zip entry does not carry
@@ -108,12 +116,8 @@ bool SheetWriterDeflateStream::Finish() {
 }
 
 bool SheetWriterDeflateStream::End() {
-    if (failed_ || !open_)
-        return failed_ ? false : Fail("the part is already complete");
-    stream_.avail_in = 0;
-    if (!Run(kSyncFlush))
+    if (!Drain(kSyncFlush))
         return false;
-    Close();
     // A flush ends no zlib stream, so the bytes held back are data.
     const bool sent = Send(held_.data(), held_.size());
     held_.clear();

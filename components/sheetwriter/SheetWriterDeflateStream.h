@@ -44,6 +44,7 @@ public:
 
 private:
     bool Run(int flush);
+    bool Drain(int flush);
     bool Emit(const char* data, std::size_t size);
     bool Send(const char* data, std::size_t size);
     bool Fail(const std::string& error);

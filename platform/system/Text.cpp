@@ -1,6 +1,7 @@
 #include "platform/system/Text.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -52,6 +53,26 @@ char32_t CodeAt(const std::string& text, std::size_t at, std::size_t length) {
     for (std::size_t i = 1; i < length; ++i)
         code = (code << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
     return code;
+}
+
+// `result` followed by `text` from `at` on, each byte that begins no valid UTF-8 sequence as
+// U+FFFD and, with `nulToo`, each NUL as U+2400.
+std::string WithReplacementCharacters(std::string_view text, std::size_t at, std::string result,
+                                      bool nulToo) {
+    while (at < text.size()) {
+        const std::size_t length = Utf8SequenceLength(text, at);
+        if (nulToo && text[at] == '\0') {
+            result += "\u2400";
+            ++at;
+        } else if (length == 0) {
+            result += "\uFFFD";
+            ++at;
+        } else {
+            result.append(text, at, length);
+            at += length;
+        }
+    }
+    return result;
 }
 
 } // namespace
@@ -112,18 +133,7 @@ std::string ValidUtf8Text(const std::string& text) {
     if (at == text.size())
         return text;
 
-    std::string result(text, 0, at);
-    while (at < text.size()) {
-        const std::size_t length = Utf8SequenceLength(text, at);
-        if (length == 0) {
-            result += "\uFFFD";
-            ++at;
-        } else {
-            result.append(text, at, length);
-            at += length;
-        }
-    }
-    return result;
+    return WithReplacementCharacters(text, at, std::string(text, 0, at), false);
 }
 
 bool IsShowableText(std::string_view text) {
@@ -139,20 +149,7 @@ bool IsShowableText(std::string_view text) {
 std::string ShowableText(std::string_view text) {
     std::string result;
     result.reserve(text.size());
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = Utf8SequenceLength(text, at);
-        if (text[at] == '\0') {
-            result += "\u2400";
-            ++at;
-        } else if (length == 0) {
-            result += "\uFFFD";
-            ++at;
-        } else {
-            result.append(text, at, length);
-            at += length;
-        }
-    }
-    return result;
+    return WithReplacementCharacters(text, 0, std::move(result), true);
 }
 
 std::string OneLineText(std::string_view text, bool tabsToo) {

@@ -24,7 +24,14 @@ AnchorLayout::AnchorLayout(int designWidth, int designHeight)
     set_redraw_on_allocate(false);
 }
 
-AnchorLayout::~AnchorLayout() = default;
+AnchorLayout::~AnchorLayout() {
+    // GTK destroys a container's children through forall, which no longer reaches this class
+    // once its destructor has begun: the children would stay alive with a freed parent.
+    std::vector<Child> children;
+    children.swap(children_);
+    for (const Child& child : children)
+        child.Widget->unparent();
+}
 
 void AnchorLayout::SetDesignSize(int width, int height) {
     designWidth_ = width;

@@ -60,6 +60,14 @@ GApplication* Register(const std::string& id) {
     return application;
 }
 
+// Asks the copy that holds the id to bring its window to the front, and lets go of the id.
+void ActivateOther(GApplication* application) {
+    g_application_activate(application);
+    if (GDBusConnection* bus = g_application_get_dbus_connection(application))
+        g_dbus_connection_flush_sync(bus, nullptr, nullptr);
+    g_object_unref(application);
+}
+
 } // namespace
 
 std::string SingleInstance::ApplicationId(const std::string& folder, const std::string& idStem) {
@@ -85,7 +93,10 @@ SingleInstance::Outcome SingleInstance::Claim(const std::string& folder, const s
         // The first copy (or one on a file system without locks): it answers later starts.
         if (GApplication* application = Register(id)) {
             if (g_application_get_is_remote(application)) {
-                g_object_unref(application); // the id is taken, yet not for this folder's lock
+                // Another copy writes to this folder although its lock is free: the folder was
+                // deleted and made anew while that copy ran, and its lock went with the old one.
+                ActivateOther(application);
+                return Outcome::OtherBroughtToFront;
             } else {
                 WindowToFront() = std::move(windowToFront);
                 g_signal_connect(application, "activate", G_CALLBACK(&OnActivate), nullptr);
@@ -98,12 +109,10 @@ SingleInstance::Outcome SingleInstance::Claim(const std::string& folder, const s
     GApplication* application = Register(id);
     if (!application)
         return Outcome::OtherRunning;
-    const bool remote = g_application_get_is_remote(application);
-    if (remote) {
-        g_application_activate(application);
-        if (GDBusConnection* bus = g_application_get_dbus_connection(application))
-            g_dbus_connection_flush_sync(bus, nullptr, nullptr);
+    if (g_application_get_is_remote(application)) {
+        ActivateOther(application);
+        return Outcome::OtherBroughtToFront;
     }
     g_object_unref(application);
-    return remote ? Outcome::OtherBroughtToFront : Outcome::OtherRunning;
+    return Outcome::OtherRunning;
 }

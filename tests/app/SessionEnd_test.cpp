@@ -1,3 +1,5 @@
+#include "support/GtkTest.h"
+#include "support/LockedDatabase.h"
 #include "support/PrivateDisplay.h"
 #include "support/ProgramScript.h"
 #include "support/RunningProgram.h"
@@ -64,6 +66,85 @@ TEST_P(SessionEndTest, EndingTheSessionSavesLikeAClose) {
     EXPECT_EQ(QuerySql(database, "SELECT Title FROM Note"),
               (std::vector<std::string>{"Call the electrician", "Pay the rent"}));
     EXPECT_EQ(ReadFileBytes(folder.Child("DidorazaVodivivo.txt")), "Ada Lovelace\n");
+}
+
+// A note whose editor is still open when the session ends was neither saved nor cancelled: it
+// is not added, and the notes are written once, as the closing found them.
+TEST(SessionEndMidwayTest, ANewNoteLeftInItsEditorIsNotAdded) {
+    PrivateDisplay display;
+    ASSERT_FALSE(display.Name().empty()) << "no display of the test's own";
+    display.MakeDefault();
+    TempFolder data;
+    const FileLocation folder = data.Child("Brevant\u2011Software").Child("Brevant Varozora");
+    folder.Parent().CreateAsFolder();
+    folder.CreateAsFolder();
+    const std::string database = folder.Child("Notes.sqlite").NativePath();
+    WriteNoteTitles(database, {"Call the plumber"});
+
+    RunningProgram program(data.Location());
+    {
+        X11Client x11;
+        XTestInput input;
+        ASSERT_TRUE(input.Available());
+        const unsigned long main = program.WaitForWindow(x11, "Brevant Varozora");
+        ASSERT_NE(main, 0ul) << "the main window did not appear";
+        TypeName(input, main, "Ada Lovelace");
+        ASSERT_TRUE(TypeNewNoteTitle(program, x11, input, main, "Half a thought"));
+    }
+
+    ::kill(program.Pid(), SIGTERM);
+    const std::optional<int> status = program.WaitForExit();
+    ASSERT_TRUE(status) << "the program did not end";
+    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_EQ(QuerySql(database, "SELECT Title FROM Note"),
+              (std::vector<std::string>{"Call the plumber"}));
+    EXPECT_EQ(ReadFileBytes(folder.Child("DidorazaVodivivo.txt")), "Ada Lovelace\n");
+}
+
+// The display going away while the closing shows a message (here: the notes file is held by
+// another program, so it is kept as it is) still lets the closing finish: the typed name is
+// saved and the program ends with 0.
+TEST(SessionEndMidwayTest, TheDisplayGoingAwayDuringTheClosingsMessageStillSavesTheName) {
+    auto display = std::make_unique<PrivateDisplay>();
+    ASSERT_FALSE(display->Name().empty()) << "no display of the test's own";
+    display->MakeDefault();
+    TempFolder data;
+    const FileLocation folder = data.Child("Brevant\u2011Software").Child("Brevant Varozora");
+    folder.Parent().CreateAsFolder();
+    folder.CreateAsFolder();
+    const std::string database = folder.Child("Notes.sqlite").NativePath();
+    WriteNoteTitles(database, {"Call the plumber"});
+    const std::string before = ReadFileBytes(FileLocation(database));
+    LockedDatabase other(database);
+
+    RunningProgram program(data.Location());
+    {
+        X11Client x11;
+        XTestInput input;
+        ASSERT_TRUE(input.Available());
+        auto shown = [&](size_t count) {
+            return WaitUntil([&] { return x11.ShownWindows(program.Pid()).size() == count; },
+                             std::chrono::seconds(20));
+        };
+        ASSERT_TRUE(shown(1)) << "no message that the file is held";
+        const unsigned long message = x11.ShownWindows(program.Pid()).front();
+        input.Focus(message);
+        input.Press("Return");
+        const unsigned long main = program.WaitForWindow(x11, "Brevant Varozora");
+        ASSERT_NE(main, 0ul) << "the main window did not appear";
+        TypeName(input, main, "Ada Lovelace");
+        ::kill(program.Pid(), SIGTERM);
+        ASSERT_TRUE(shown(2)) << "no message that the file is kept";
+    }
+
+    display.reset();
+    const std::optional<int> status = program.WaitForExit();
+    ASSERT_TRUE(status) << "the program did not end";
+    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_EQ(ReadFileBytes(folder.Child("DidorazaVodivivo.txt")), "Ada Lovelace\n");
+    EXPECT_EQ(ReadFileBytes(FileLocation(database)), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, SessionEndTest,

@@ -11,6 +11,7 @@
 #include "support/XTestInput.h"
 
 #include <chrono>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #include <sys/stat.h>
@@ -78,6 +79,37 @@ TEST(SingleInstanceTest, SecondStartBringsTheFirstForwardWritesNothingAndLosesNo
     EXPECT_EQ(WEXITSTATUS(*firstStatus), 0);
     EXPECT_EQ(QuerySql(database, "SELECT Title FROM Note"),
               std::vector<std::string>{"Call the electrician"});
+}
+
+// The data folder deleted and made anew while the first copy runs (the first copy makes it
+// again at its next write): its lock went with the old folder, yet the first copy still writes
+// here, so a second start must not become a second copy.
+TEST(SingleInstanceTest, AFolderMadeAnewWhileTheFirstCopyRunsStillStopsASecondCopy) {
+    PrivateDisplay display;
+    ASSERT_FALSE(display.Name().empty()) << "no display of the test's own";
+    display.MakeDefault();
+    PrivateSessionBus bus;
+    ASSERT_FALSE(bus.Address().empty()) << "dbus-daemon did not start";
+    TempFolder data;
+    const FileLocation folder = DataFolderIn(data);
+    folder.Parent().CreateAsFolder();
+    folder.CreateAsFolder();
+    WriteNoteTitles(folder.Child("Notes.sqlite").NativePath(), {"Call the plumber"});
+
+    RunningProgram first(data.Location(), bus.Address());
+    X11Client x11;
+    ASSERT_NE(first.WaitForWindow(x11, "Brevant Varozora"), 0ul) << "no main window";
+    std::filesystem::remove_all(folder.NativePath());
+    folder.CreateAsFolder();
+    WriteNoteTitles(folder.Child("Notes.sqlite").NativePath(), {"Restored by hand"});
+    const auto before = Snapshot(folder);
+
+    RunningProgram second(data.Location(), bus.Address());
+    const std::optional<int> status = second.WaitForExit(10);
+    ASSERT_TRUE(status) << "the second start runs as a second copy";
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_EQ(Snapshot(folder), before) << "the second start wrote nothing";
 }
 
 class SingleInstanceWithoutBusTest : public GtkTest {

@@ -1,5 +1,6 @@
 #include "components/sheetwriter/SheetWriterWorkbook.h"
 #include "reports/ExcelReport.h"
+#include "reports/ExcelSheet.h"
 #include "store/FileTypeGroups1.h"
 #include "support/ChildProcess.h"
 #include "support/ScriptedDialogs.h"
@@ -276,8 +277,8 @@ TEST_F(ExcelReportTest, WriteUSDateWritesADateOrABlankCellInTheGivenFormat) {
     date->SetVerticalAlignment(1);
     date->SetNumberFormat("mm/dd/yyyy");
     for (std::size_t row = 0; row < std::size(texts); ++row)
-        ExcelReport::WriteUSDate(*sheet, *date, texts[row].first, 2, row);
-    ExcelReport::WriteUSDate(*sheet, *date, "01/01/2024", -1, 0); // no such cell
+        ExcelSheet::WriteUSDate(*sheet, *date, texts[row].first, 2, row);
+    ExcelSheet::WriteUSDate(*sheet, *date, "01/01/2024", -1, 0); // no such cell
     ASSERT_TRUE(workbook->Close());
     const XlsxContents book = ReadXlsx(chosen.NativePath());
     ASSERT_EQ(book.Error, "");

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-// What openpyxl (tests/support/ReadWithOpenpyxl.py, run by the system's Python with Debian's
+// What openpyxl (tests/support/ReadReport.py, run by the system's Python with Debian's
 // python3-openpyxl) finds in an .xlsx file: the reader a Python program would use on the report.
 struct OpenpyxlBook {
     // Empty when openpyxl opened the file; otherwise its exception.

@@ -1,30 +1,20 @@
 #include "support/PdfReader.h"
 
-#include <cstdio>
+#include "support/ReportReader.h"
+
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <sstream>
 
 namespace {
 
-std::string Quoted(const std::string& path) {
-    std::string quoted = "'";
-    for (char c : path)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 std::string Run(const std::string& command) {
-    std::string output;
-    if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t got;
-        while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            output.append(buffer, got);
-        EXPECT_EQ(::pclose(pipe), 0) << command;
-    } else {
+    const CommandOutput output = RunCommand(command);
+    if (output.Started)
+        EXPECT_EQ(output.Status, 0) << command;
+    else
         ADD_FAILURE() << "cannot run " << command;
-    }
-    return output;
+    return output.Text;
 }
 
 std::string After(const std::string& text, const std::string& key) {
@@ -38,7 +28,7 @@ std::string After(const std::string& text, const std::string& key) {
 } // namespace
 
 PdfInfo ReadPdfInfo(const std::string& path) {
-    const std::string text = "\n" + Run("pdfinfo " + Quoted(path));
+    const std::string text = "\n" + Run("pdfinfo " + ShellQuoted(path));
     PdfInfo info;
     info.Pages = std::atoi(After(text, "Pages").c_str());
     std::istringstream size(After(text, "Page size"));
@@ -51,7 +41,7 @@ PdfInfo ReadPdfInfo(const std::string& path) {
 
 std::vector<std::string> ReadPdfPages(const std::string& path) {
     std::vector<std::string> pages;
-    std::string text = Run("pdftotext -layout " + Quoted(path) + " -");
+    std::string text = Run("pdftotext -layout " + ShellQuoted(path) + " -");
     // pdftotext ends every page with a form feed.
     size_t start = 0;
     for (size_t feed; (feed = text.find('\f', start)) != std::string::npos; start = feed + 1)

@@ -15,6 +15,7 @@ const char* const EditorTitle = "Brevant Varozora - Edit Item";
 // heading, each under the menu bar; the editor's title field at 31,30 and Save at 986,556.
 const int NameX = 400, NameY = 25 + 560 + 15;
 const int FirstRowX = 300, FirstRowY = 25 + 35;
+const int AddX = 50, AddY = 25 + 560 + 15;
 const int TitleX = 300, TitleY = 42;
 const int SaveX = 1026, SaveY = 571;
 
@@ -47,4 +48,18 @@ bool EditFirstNoteByDoublePress(RunningProgram& program, X11Client& x11, XTestIn
     Pause(200);
     input.Click(editor, SaveX, SaveY);
     return program.WaitForWindowGone(x11, EditorTitle, 10);
+}
+
+bool TypeNewNoteTitle(RunningProgram& program, X11Client& x11, XTestInput& input,
+                      unsigned long mainWindow, const std::string& title) {
+    input.Focus(mainWindow);
+    input.Click(mainWindow, AddX, AddY);
+    const unsigned long editor = program.WaitForWindow(x11, EditorTitle, 10);
+    if (!editor)
+        return false;
+    input.Focus(editor);
+    input.Click(editor, TitleX, TitleY);
+    input.Type(title);
+    Pause(200);
+    return true;
 }

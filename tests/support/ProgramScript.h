@@ -16,3 +16,8 @@ void TypeName(XTestInput& input, unsigned long mainWindow, const std::string& na
 // that opens, and presses Save; answers whether the editor opened and closed again.
 bool EditFirstNoteByDoublePress(RunningProgram& program, X11Client& x11, XTestInput& input,
                                 unsigned long mainWindow, const std::string& title);
+
+// Presses Add and types `title` into the new note's editor, which stays open; answers whether
+// the editor opened.
+bool TypeNewNoteTitle(RunningProgram& program, X11Client& x11, XTestInput& input,
+                      unsigned long mainWindow, const std::string& title);

@@ -1,85 +1,29 @@
 #include "support/ReportTextReader.h"
 
-#include <cstdio>
-#include <memory>
+#include "support/ReportReader.h"
+
 #include <sstream>
-#include <unistd.h>
 
 namespace {
 
-std::string ScriptPath() {
-    const std::string here = __FILE__;
-    return here.substr(0, here.rfind('/') + 1) + "ReadReportTexts.py";
-}
-
-std::string Quoted(const std::string& text) {
-    std::string result = "'";
-    for (char c : text)
-        result += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return result + "'";
-}
-
-// Undoes the script's escapes: \\, \t, \n, \r and \xHH.
-std::string Unescaped(const std::string& text) {
-    std::string result;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\' || i + 1 == text.size()) {
-            result += text[i];
-            continue;
-        }
-        const char next = text[++i];
-        if (next == 'n')
-            result += '\n';
-        else if (next == 'r')
-            result += '\r';
-        else if (next == 't')
-            result += '\t';
-        else if (next == 'x' && i + 2 < text.size()) {
-            result += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else
-            result += next;
-    }
-    return result;
-}
-
-ReportTexts Read(const std::string& mode, const std::string& path) {
-    // Debian's own interpreter, which the python3-openpyxl package serves, before any other
-    // python3 on the PATH.
-    const std::string python =
-        ::access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
-    const std::string command = "PYTHONIOENCODING=utf-8 " + python + " " + Quoted(ScriptPath()) +
-                                " " + mode + " " + Quoted(path) + " 2>&1";
+// The records of `output` that `take` does not know become the reader's complaint.
+template <typename Take> ReportTexts Parsed(const CommandOutput& output, Take take) {
     ReportTexts texts;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) {
+    if (!output.Started) {
         texts.Error = "python3 could not be run";
         return texts;
     }
-    std::string output;
-    char buffer[4096];
-    for (std::size_t read; (read = fread(buffer, 1, sizeof buffer, pipe.get())) > 0;)
-        output.append(buffer, read);
-    const int status = pclose(pipe.release());
-
-    std::istringstream lines(output);
+    std::istringstream lines(output.Text);
     for (std::string line; std::getline(lines, line);) {
-        std::vector<std::string> f;
-        std::size_t from = 0;
-        for (std::size_t at; f.size() < 2 && (at = line.find('\t', from)) != std::string::npos;
-             from = at + 1)
-            f.push_back(line.substr(from, at - from));
-        f.push_back(Unescaped(line.substr(from)));
-        if (f[0] == "text" && f.size() == 3)
-            texts.Html.emplace_back(f[1], f[2]);
-        else if (f[0] == "cell" && f.size() == 3)
-            texts.Cells[f[1]] = f[2];
-        else if (f[0] == "error")
-            texts.Error = f.back();
+        const std::vector<std::string> f = RecordFields(line);
+        if (take(f, texts))
+            continue;
+        if (f[0] == "error")
+            texts.Error = Unescaped(f.back());
         else if (texts.Error.empty())
             texts.Error = line; // a traceback, say
     }
-    if (status != 0 && texts.Error.empty())
+    if (output.Status != 0 && texts.Error.empty())
         texts.Error = "the reader failed";
     return texts;
 }
@@ -87,9 +31,29 @@ ReportTexts Read(const std::string& mode, const std::string& path) {
 } // namespace
 
 ReportTexts ReadHtmlTexts(const std::string& path) {
-    return Read("html", path);
+    return Parsed(RunReportReader("html", path),
+                  [](const std::vector<std::string>& f, ReportTexts& texts) {
+                      if (f[0] != "text" || f.size() != 3)
+                          return false;
+                      texts.Html.emplace_back(f[1], Unescaped(f[2]));
+                      return true;
+                  });
 }
 
 ReportTexts ReadWorkbookTexts(const std::string& path) {
-    return Read("xlsx", path);
+    // openpyxl lists every sheet; the report's texts are the text cells of the first one.
+    std::string first;
+    return Parsed(RunReportReader("openpyxl", path),
+                  [&first](const std::vector<std::string>& f, ReportTexts& texts) {
+                      if (f[0] == "sheet" && f.size() == 3) {
+                          if (first.empty())
+                              first = f[1];
+                          return true;
+                      }
+                      if (f[0] != "cell" || f.size() != 5)
+                          return false;
+                      if (f[1] == first && f[3] == "str")
+                          texts.Cells[f[2]] = Unescaped(f[4]);
+                      return true;
+                  });
 }

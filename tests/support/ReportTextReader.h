@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-// The texts of a written report as a real reader finds them (tests/support/ReadReportTexts.py):
+// The texts of a written report as a real reader finds them (tests/support/ReadReport.py):
 // Python's html.parser for an HTML report, openpyxl for a workbook.
 struct ReportTexts {
     // Empty when the reader took the file; otherwise its reason.

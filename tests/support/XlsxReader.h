@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-// What an independent reader (Python's zipfile and XML parser, tests/support/ReadXlsx.py) finds
+// What an independent reader (Python's zipfile and XML parser, tests/support/ReadReport.py) finds
 // in an .xlsx file, to prove the writer's files are workbooks a spreadsheet program can open.
 struct XlsxContents {
     struct Cell {

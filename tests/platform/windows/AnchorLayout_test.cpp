@@ -74,3 +74,19 @@ TEST_F(AnchorLayoutTest, ResizingTheWindowMovesAndStretchesItsControls) {
 }
 
 } // namespace
+
+namespace {
+
+// A window's controls go with it: none stays alive pointing at the freed layout as its parent,
+// where an assistive technology that asks a control for its parent would read freed memory.
+TEST_F(AnchorLayoutTest, ControlsGoWithTheirWindow) {
+    gpointer label = nullptr;
+    {
+        AnchoredWindow window;
+        label = window.AddControl<Gtk::Label>("lblGone", {10, 10, 90, 30}, AnchorLeft, "x").gobj();
+        g_object_add_weak_pointer(G_OBJECT(label), &label);
+    }
+    EXPECT_EQ(label, nullptr);
+}
+
+} // namespace

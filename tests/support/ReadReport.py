@@ -1,17 +1,30 @@
-"""Reads an .xlsx file with nothing but Python's standard library and prints what a spreadsheet
-program would find in it, one tab-separated record per line:
+"""Reads a written report with a real reader and prints what it finds, one tab-separated record
+per line. Texts escape backslash, tab, line breaks and other control characters. A file the
+reader refuses prints "error <why>" and exits with 1.
 
-    part   <name> <compression>
-    sheet  <name>
-    col    <sheet> <column from 0> <width>
-    cell   <sheet> <reference> <kind> <value> <style>
+    html <path>      Python's html.parser: "text <where> <text>" for the page title, the heading
+                     and each card line (where: title, h1, card-header, card-details,
+                     card-footer), a <br> read as a line feed. HTML that is not strict UTF-8,
+                     holds a character HTML forbids or a tag the report never writes is refused.
 
-kind is text, number, date (a number shown through a date format; value as yyyy-mm-dd) or blank;
-style lists the format's non-default settings joined by "|". Texts escape backslash, tab, line
-breaks and other control characters. A file that is no valid workbook prints "error <why>" and
-exits with 1."""
+    openpyxl <path>  openpyxl, the library most Python programs read workbooks with:
+                         sheet  <name> <dimension the file declares>
+                         cell   <sheet> <reference> <type> <value>
+                     type is openpyxl's value type (str, int, float, datetime); cells without a
+                     value are left out. Floats are printed with repr, which reads back as the
+                     same double.
+
+    xlsx <path>      nothing but Python's standard library, as a spreadsheet program would:
+                         part   <name> <compression>
+                         sheet  <name>
+                         col    <sheet> <column from 0> <width>
+                         cell   <sheet> <reference> <kind> <value> <style>
+                     kind is text, number, date (a number shown through a date format; value as
+                     yyyy-mm-dd) or blank; style lists the format's non-default settings joined
+                     by "|". A file that is no valid workbook is refused."""
 
 import datetime
+from html.parser import HTMLParser
 import re
 import sys
 import xml.etree.ElementTree as ET
@@ -23,6 +36,7 @@ TYPES = "{http://schemas.openxmlformats.org/package/2006/content-types}"
 OFFICE_REL = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
 R_ID = "{" + OFFICE_REL + "}id"
 BUILTIN_FORMATS = {0: "General", 1: "0", 2: "0.00", 14: "mm-dd-yy"}
+REPORT_TAGS = {"html", "head", "meta", "title", "style", "body", "h1", "hr", "div", "br"}
 
 
 def escape(text):
@@ -113,7 +127,7 @@ def styles_of(archive, name):
     return described
 
 
-def main(path):
+def read_xlsx(path):
     try:
         archive = zipfile.ZipFile(path)
     except (zipfile.BadZipFile, OSError) as error:
@@ -197,9 +211,96 @@ def main(path):
                                                    escape(text), style))
 
 
-if __name__ == "__main__":
+def forbidden_in_html(ch):
+    code = ord(ch)
+    if code < 0x20:
+        return ch not in "\t\n\f\r"
+    if 0x7F <= code <= 0x9F or 0xFDD0 <= code <= 0xFDEF:
+        return True
+    return (code & 0xFFFE) == 0xFFFE
+
+
+class Cards(HTMLParser):
+    def __init__(self):
+        super().__init__()
+        self.where = None
+        self.text = ""
+        self.records = []
+
+    def handle_starttag(self, tag, attrs):
+        if tag not in REPORT_TAGS:
+            raise Invalid("unexpected tag <%s>" % tag)
+        cls = dict(attrs).get("class", "")
+        if tag in ("title", "h1") or cls.startswith("card-"):
+            self.where = tag if tag in ("title", "h1") else cls
+            self.text = ""
+        elif tag == "br" and self.where:
+            self.text += "\n"
+
+    def handle_endtag(self, tag):
+        if self.where and tag in ("title", "h1", "div"):
+            self.records.append((self.where, self.text))
+            self.where = None
+
+    def handle_data(self, data):
+        if self.where:
+            self.text += data
+
+
+def read_html(path):
+    with open(path, "rb") as f:
+        raw = f.read()
     try:
-        main(sys.argv[1])
+        text = raw.decode("utf-8", errors="strict")
+    except UnicodeDecodeError as e:
+        raise Invalid("not UTF-8: %s" % e)
+    for ch in text:
+        if forbidden_in_html(ch):
+            raise Invalid("forbidden character U+%04X" % ord(ch))
+    parser = Cards()
+    parser.feed(text)
+    parser.close()
+    for where, content in parser.records:
+        print("text\t%s\t%s" % (where, escape(content)))
+
+
+def read_openpyxl(path):
+    import openpyxl
+
+    # The dimension as the file states it, which only the read-only mode reports unchanged.
+    declared = openpyxl.load_workbook(path, read_only=True)
+    dimensions = {sheet.title: sheet.calculate_dimension() for sheet in declared.worksheets}
+    declared.close()
+
+    book = openpyxl.load_workbook(path)
+    out = sys.stdout
+    for sheet in book.worksheets:
+        out.write("sheet\t%s\t%s\n" % (escape(sheet.title), dimensions[sheet.title]))
+        for row in sheet.iter_rows():
+            for cell in row:
+                value = cell.value
+                if value is None:
+                    continue
+                kind = type(value).__name__
+                if isinstance(value, float):
+                    text = repr(value)
+                elif isinstance(value, str):
+                    text = escape(value)
+                else:
+                    text = str(value)
+                out.write("cell\t%s\t%s\t%s\t%s\n" % (escape(sheet.title), cell.coordinate,
+                                                      kind, text))
+
+
+if __name__ == "__main__":
+    read = {"html": read_html, "openpyxl": read_openpyxl, "xlsx": read_xlsx}[sys.argv[1]]
+    try:
+        read(sys.argv[2])
     except Invalid as error:
         print("error\t" + escape(str(error)))
+        sys.exit(1)
+    except Exception as error:  # whatever openpyxl refuses the file with
+        if sys.argv[1] != "openpyxl":
+            raise
+        print("error\t" + escape("%s: %s" % (type(error).__name__, error)))
         sys.exit(1)

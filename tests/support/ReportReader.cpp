@@ -1,0 +1,66 @@
+#include "support/ReportReader.h"
+
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+
+CommandOutput RunCommand(const std::string& command) {
+    CommandOutput output;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    if (!pipe)
+        return output;
+    output.Started = true;
+    char buffer[65536];
+    for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;)
+        output.Text.append(buffer, read);
+    output.Status = ::pclose(pipe.release());
+    return output;
+}
+
+std::string ShellQuoted(const std::string& text) {
+    std::string result = "'";
+    for (char c : text)
+        result += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return result + "'";
+}
+
+CommandOutput RunReportReader(const std::string& mode, const std::string& path) {
+    const std::string here = __FILE__;
+    const std::string script = here.substr(0, here.rfind('/') + 1) + "ReadReport.py";
+    const std::string python =
+        ::access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+    return RunCommand("PYTHONIOENCODING=utf-8 " + python + " " + ShellQuoted(script) + " " + mode +
+                      " " + ShellQuoted(path) + " 2>&1");
+}
+
+std::vector<std::string> RecordFields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t from = 0;
+    for (std::size_t at; (at = line.find('\t', from)) != std::string::npos; from = at + 1)
+        fields.push_back(line.substr(from, at - from));
+    fields.push_back(line.substr(from));
+    return fields;
+}
+
+std::string Unescaped(const std::string& text) {
+    std::string result;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            result += text[i];
+            continue;
+        }
+        const char next = text[++i];
+        if (next == 'n')
+            result += '\n';
+        else if (next == 'r')
+            result += '\r';
+        else if (next == 't')
+            result += '\t';
+        else if (next == 'x' && i + 2 < text.size()) {
+            result += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else
+            result += next;
+    }
+    return result;
+}

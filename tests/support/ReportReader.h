@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Runs the outside tools the tests read our files with, and takes their records apart.
+
+// What a command printed and how it ended.
+struct CommandOutput {
+    // False when no shell could be started; Text and Status are then empty and -1.
+    bool Started = false;
+    std::string Text;
+    // As pclose answers it: 0 for a command that exited with 0.
+    int Status = -1;
+};
+
+CommandOutput RunCommand(const std::string& command);
+
+// `text` as one word for the shell.
+std::string ShellQuoted(const std::string& text);
+
+// tests/support/ReadReport.py in `mode` ("html", "openpyxl" or "xlsx") on `path`, its complaints
+// included in the output. Debian's own interpreter, which the python3-openpyxl package serves,
+// runs it before any other python3 on the PATH.
+CommandOutput RunReportReader(const std::string& mode, const std::string& path);
+
+// The tab-separated fields of one of the script's records, escapes still as written.
+std::vector<std::string> RecordFields(const std::string& line);
+
+// Undoes the script's escapes: \\, \t, \n, \r and \xHH.
+std::string Unescaped(const std::string& text);
