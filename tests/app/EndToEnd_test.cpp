@@ -22,9 +22,7 @@ using Clock = std::chrono::steady_clock;
 
 TEST(EndToEndTest, ClosingTheMainWindowRewritesNotesAndSettingsAndExitsWithZero) {
     TempFolder data;
-    FileLocation folder = data.Child("Brevant\u2011Software").Child("Brevant Varozora");
-    folder.Parent().CreateAsFolder();
-    folder.CreateAsFolder();
+    const FileLocation folder = RunningProgram::MakeDataFolder(data.Location());
     const std::string database = folder.Child("Notes.sqlite").NativePath();
     // An extra column the program does not know: the rewrite leaves only its own ten.
     RunSql(database,

@@ -34,9 +34,7 @@ TEST_P(SessionEndTest, EndingTheSessionSavesLikeAClose) {
     ASSERT_FALSE(display->Name().empty()) << "no display of the test's own";
     display->MakeDefault();
     TempFolder data;
-    const FileLocation folder = data.Child("Brevant\u2011Software").Child("Brevant Varozora");
-    folder.Parent().CreateAsFolder();
-    folder.CreateAsFolder();
+    const FileLocation folder = RunningProgram::MakeDataFolder(data.Location());
     const std::string database = folder.Child("Notes.sqlite").NativePath();
     WriteNoteTitles(database, {"Call the plumber", "Pay the rent"});
     WriteFileBytes(folder.Child("DidorazaVodivivo.txt"), "Jane Doe\n");
@@ -59,10 +57,7 @@ TEST_P(SessionEndTest, EndingTheSessionSavesLikeAClose) {
         ::kill(program.Pid(), c.signal);
     else
         display.reset();
-    const std::optional<int> status = program.WaitForExit();
-    ASSERT_TRUE(status) << "the program did not end";
-    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
-    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    ASSERT_TRUE(program.EndsWithZero());
     EXPECT_EQ(QuerySql(database, "SELECT Title FROM Note"),
               (std::vector<std::string>{"Call the electrician", "Pay the rent"}));
     EXPECT_EQ(ReadFileBytes(folder.Child("DidorazaVodivivo.txt")), "Ada Lovelace\n");
@@ -75,9 +70,7 @@ TEST(SessionEndMidwayTest, ANewNoteLeftInItsEditorIsNotAdded) {
     ASSERT_FALSE(display.Name().empty()) << "no display of the test's own";
     display.MakeDefault();
     TempFolder data;
-    const FileLocation folder = data.Child("Brevant\u2011Software").Child("Brevant Varozora");
-    folder.Parent().CreateAsFolder();
-    folder.CreateAsFolder();
+    const FileLocation folder = RunningProgram::MakeDataFolder(data.Location());
     const std::string database = folder.Child("Notes.sqlite").NativePath();
     WriteNoteTitles(database, {"Call the plumber"});
 
@@ -93,10 +86,7 @@ TEST(SessionEndMidwayTest, ANewNoteLeftInItsEditorIsNotAdded) {
     }
 
     ::kill(program.Pid(), SIGTERM);
-    const std::optional<int> status = program.WaitForExit();
-    ASSERT_TRUE(status) << "the program did not end";
-    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
-    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    ASSERT_TRUE(program.EndsWithZero());
     EXPECT_EQ(QuerySql(database, "SELECT Title FROM Note"),
               (std::vector<std::string>{"Call the plumber"}));
     EXPECT_EQ(ReadFileBytes(folder.Child("DidorazaVodivivo.txt")), "Ada Lovelace\n");
@@ -110,9 +100,7 @@ TEST(SessionEndMidwayTest, TheDisplayGoingAwayDuringTheClosingsMessageStillSaves
     ASSERT_FALSE(display->Name().empty()) << "no display of the test's own";
     display->MakeDefault();
     TempFolder data;
-    const FileLocation folder = data.Child("Brevant\u2011Software").Child("Brevant Varozora");
-    folder.Parent().CreateAsFolder();
-    folder.CreateAsFolder();
+    const FileLocation folder = RunningProgram::MakeDataFolder(data.Location());
     const std::string database = folder.Child("Notes.sqlite").NativePath();
     WriteNoteTitles(database, {"Call the plumber"});
     const std::string before = ReadFileBytes(FileLocation(database));
@@ -139,10 +127,7 @@ TEST(SessionEndMidwayTest, TheDisplayGoingAwayDuringTheClosingsMessageStillSaves
     }
 
     display.reset();
-    const std::optional<int> status = program.WaitForExit();
-    ASSERT_TRUE(status) << "the program did not end";
-    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
-    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    ASSERT_TRUE(program.EndsWithZero());
     EXPECT_EQ(ReadFileBytes(folder.Child("DidorazaVodivivo.txt")), "Ada Lovelace\n");
     EXPECT_EQ(ReadFileBytes(FileLocation(database)), before);
 }

@@ -34,7 +34,7 @@ std::map<std::string, std::string> Snapshot(const FileLocation& folder) {
 }
 
 FileLocation DataFolderIn(const TempFolder& data) {
-    return data.Child("Brevant\u2011Software").Child("Brevant Varozora");
+    return RunningProgram::MakeDataFolder(data.Location());
 }
 
 TEST(SingleInstanceTest, SecondStartBringsTheFirstForwardWritesNothingAndLosesNoNote) {
@@ -44,9 +44,7 @@ TEST(SingleInstanceTest, SecondStartBringsTheFirstForwardWritesNothingAndLosesNo
     PrivateSessionBus bus;
     ASSERT_FALSE(bus.Address().empty()) << "dbus-daemon did not start";
     TempFolder data;
-    const FileLocation folder = DataFolderIn(data);
-    folder.Parent().CreateAsFolder();
-    folder.CreateAsFolder();
+    const FileLocation folder = RunningProgram::MakeDataFolder(data.Location());
     const std::string database = folder.Child("Notes.sqlite").NativePath();
     WriteNoteTitles(database, {"Call the plumber"});
     WriteFileBytes(folder.Child("DidorazaVodivivo.txt"), "Jane Doe\n");
@@ -63,10 +61,7 @@ TEST(SingleInstanceTest, SecondStartBringsTheFirstForwardWritesNothingAndLosesNo
     const auto before = Snapshot(folder);
 
     RunningProgram second(data.Location(), bus.Address());
-    const std::optional<int> status = second.WaitForExit();
-    ASSERT_TRUE(status) << "the second start did not end";
-    ASSERT_TRUE(WIFEXITED(*status));
-    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    ASSERT_TRUE(second.EndsWithZero());
     EXPECT_EQ(Snapshot(folder), before) << "the second start wrote nothing";
     for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
          x11.FocusedWindow() != main && std::chrono::steady_clock::now() < end;)
@@ -74,9 +69,7 @@ TEST(SingleInstanceTest, SecondStartBringsTheFirstForwardWritesNothingAndLosesNo
     EXPECT_EQ(x11.FocusedWindow(), main) << "the first copy's window came to the front";
 
     x11.SendDeleteWindow(main);
-    const std::optional<int> firstStatus = first.WaitForExit();
-    ASSERT_TRUE(firstStatus && WIFEXITED(*firstStatus));
-    EXPECT_EQ(WEXITSTATUS(*firstStatus), 0);
+    ASSERT_TRUE(first.EndsWithZero());
     EXPECT_EQ(QuerySql(database, "SELECT Title FROM Note"),
               std::vector<std::string>{"Call the electrician"});
 }
@@ -91,9 +84,7 @@ TEST(SingleInstanceTest, AFolderMadeAnewWhileTheFirstCopyRunsStillStopsASecondCo
     PrivateSessionBus bus;
     ASSERT_FALSE(bus.Address().empty()) << "dbus-daemon did not start";
     TempFolder data;
-    const FileLocation folder = DataFolderIn(data);
-    folder.Parent().CreateAsFolder();
-    folder.CreateAsFolder();
+    const FileLocation folder = RunningProgram::MakeDataFolder(data.Location());
     WriteNoteTitles(folder.Child("Notes.sqlite").NativePath(), {"Call the plumber"});
 
     RunningProgram first(data.Location(), bus.Address());
@@ -105,10 +96,7 @@ TEST(SingleInstanceTest, AFolderMadeAnewWhileTheFirstCopyRunsStillStopsASecondCo
     const auto before = Snapshot(folder);
 
     RunningProgram second(data.Location(), bus.Address());
-    const std::optional<int> status = second.WaitForExit(10);
-    ASSERT_TRUE(status) << "the second start runs as a second copy";
-    ASSERT_TRUE(WIFEXITED(*status));
-    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    ASSERT_TRUE(second.EndsWithZero(10)) << "the second start runs as a second copy";
     EXPECT_EQ(Snapshot(folder), before) << "the second start wrote nothing";
 }
 

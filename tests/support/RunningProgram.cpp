@@ -45,6 +45,26 @@ std::optional<int> RunningProgram::WaitForExit(int seconds) {
     return status_;
 }
 
+FileLocation RunningProgram::MakeDataFolder(const FileLocation& dataHome) {
+    const FileLocation folder = dataHome.Child("Brevant\u2011Software").Child("Brevant Varozora");
+    if (!folder.Parent().Exists())
+        folder.Parent().CreateAsFolder();
+    if (!folder.Exists())
+        folder.CreateAsFolder();
+    return folder;
+}
+
+::testing::AssertionResult RunningProgram::EndsWithZero(int seconds) {
+    const std::optional<int> status = WaitForExit(seconds);
+    if (!status)
+        return ::testing::AssertionFailure() << "the program did not end";
+    if (!WIFEXITED(*status))
+        return ::testing::AssertionFailure() << "ended by signal " << WTERMSIG(*status);
+    if (WEXITSTATUS(*status) != 0)
+        return ::testing::AssertionFailure() << "exited with " << WEXITSTATUS(*status);
+    return ::testing::AssertionSuccess();
+}
+
 bool RunningProgram::Ended(int seconds, int& exitCode) {
     const std::optional<int> status = WaitForExit(seconds);
     if (status)

@@ -2,6 +2,7 @@
 
 #include "platform/system/FileLocation.h"
 
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -20,6 +21,10 @@ public:
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;
 
+    // The program's data folder inside `dataHome` ("Brevant‑Software/Brevant Varozora"),
+    // made with its parent when missing.
+    static FileLocation MakeDataFolder(const FileLocation& dataHome);
+
     pid_t Pid() const { return pid_; }
 
     // Waits up to `seconds` for the program to end; answers whether it did, and then its exit
@@ -28,6 +33,9 @@ public:
 
     // The wait status once the program has ended; nothing when it did not end in time.
     std::optional<int> WaitForExit(int seconds = 30);
+    // Waits up to `seconds`; answers a failure that says how the program ended unless it exited
+    // with 0 (for ASSERT_TRUE / EXPECT_TRUE).
+    ::testing::AssertionResult EndsWithZero(int seconds = 30);
 
     // The program's window with this title once it is on screen; 0 when none came in time.
     unsigned long WaitForWindow(X11Client& x11, const std::string& title, int seconds = 30);
