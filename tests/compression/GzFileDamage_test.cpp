@@ -52,13 +52,8 @@ void PrintTo(const Damage& damage, std::ostream* os) {
 
 } // namespace
 
-class GzDamageTest : public TessalyTest, public ::testing::WithParamInterface<Damage> {
+class GzDamageTest : public LoadedTessalyTest, public ::testing::WithParamInterface<Damage> {
 protected:
-    void SetUp() override {
-        TessalyTest::SetUp();
-        LoadTessaly();
-    }
-
     // Reads until EOF as a caller would; checks the loop ends, with status -3, having delivered
     // only bytes of the intact data.
     void ExpectReportedAndEnded(HostObject zr) {
@@ -127,13 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class GzIntactTest : public TessalyTest {
-protected:
-    void SetUp() override {
-        TessalyTest::SetUp();
-        LoadTessaly();
-    }
-};
+using GzIntactTest = LoadedTessalyTest;
 
 TEST_F(GzIntactTest, TheUndamagedPairReadsWholeAndEndsCleanly) {
     // The table's base, so every failure above comes from its one damage.

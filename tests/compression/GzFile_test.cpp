@@ -28,13 +28,8 @@ std::string RawInflate(const std::string& data) {
 
 } // namespace
 
-class GzFileTest : public TessalyTest {
+class GzFileTest : public LoadedTessalyTest {
 protected:
-    void SetUp() override {
-        TessalyTest::SetUp();
-        LoadTessaly();
-    }
-
     // Writes text through a ZStreamWriter on a file location; answers its error value.
     int64_t WriteGz(const std::string& path, const std::string& text) {
         HeldObject zw = HostNew("ZStreamWriter", decl::WriterToFile, NewHostFileLocation(path));

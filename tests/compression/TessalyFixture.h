@@ -87,3 +87,12 @@ protected:
 private:
     std::string folder_;
 };
+
+// The fixture of tests that use the stream classes: the library is loaded before each test.
+class LoadedTessalyTest : public TessalyTest {
+protected:
+    void SetUp() override {
+        TessalyTest::SetUp();
+        LoadTessaly();
+    }
+};

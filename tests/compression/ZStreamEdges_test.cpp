@@ -21,12 +21,8 @@ mode_t KindAt(const std::string& path) {
 
 } // namespace
 
-class ZStreamEdgesTest : public TessalyTest {
+class ZStreamEdgesTest : public LoadedTessalyTest {
 protected:
-    void SetUp() override {
-        TessalyTest::SetUp();
-        LoadTessaly();
-    }
     void TearDown() override {
         Host().LimitServiceStrings(-1);
         TessalyTest::TearDown();

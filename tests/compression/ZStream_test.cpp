@@ -19,13 +19,7 @@ void Fill(HostObject block, const std::string& bytes) {
 
 } // namespace
 
-class ZStreamTest : public TessalyTest {
-protected:
-    void SetUp() override {
-        TessalyTest::SetUp();
-        LoadTessaly();
-    }
-};
+using ZStreamTest = LoadedTessalyTest;
 
 TEST_F(ZStreamTest, GeneralStreamWritesAndReadsOnFilesAndObjects) {
     const std::string text = MixedText(20000);

@@ -7,13 +7,8 @@
 #include <cstring>
 #include <zlib.h>
 
-class ZipEngineTest : public TessalyTest {
+class ZipEngineTest : public LoadedTessalyTest {
 protected:
-    void SetUp() override {
-        TessalyTest::SetUp();
-        LoadTessaly();
-    }
-
     // Deflates text through a handle's functions, `chunk` output bytes at a time.
     static std::string DeflateThrough(const ZipEngineRecord& r, const std::string& text, bool raw,
                                       size_t chunk) {
