@@ -3,6 +3,7 @@
 #include "platform/system/DatabaseError.h"
 #include "platform/system/FileReplacement.h"
 #include "platform/system/IoError.h"
+#include "platform/system/Text.h"
 #include "store/Database.h"
 #include "store/NoteStore.h"
 #include "store/ReplacedFile.h"
@@ -12,14 +13,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-std::string Quoted(const std::string& path) {
-    return "\u201C" + path + "\u201D";
-}
-
-} // namespace
 
 void DatabaseFileCopy::ReplaceWithCopy(const FileLocation& source, const FileLocation& target) {
     // A link stays a link: the file it names is the one replaced.
@@ -42,7 +35,7 @@ void DatabaseFileCopy::ReplaceWithCopy(const FileLocation& source, const FileLoc
         ::chmod(temporary.NativePath().c_str(), *access);
     ReplacedFile::RemoveSideFiles(replaced.NativePath());
     if (!FileReplacement::RenameOver(temporary.NativePath(), replaced.NativePath())) {
-        IoError error = IoError::FromErrno("cannot replace " + Quoted(target.NativePath()));
+        IoError error = IoError::FromErrno("cannot replace " + QuotedText(target.NativePath()));
         ::unlink(temporary.NativePath().c_str());
         throw error;
     }

@@ -4,6 +4,7 @@
 #include "platform/system/DateTime.h"
 #include "platform/system/FileReplacement.h"
 #include "platform/system/IoError.h"
+#include "platform/system/Text.h"
 #include "store/DataFolder.h"
 #include "store/Database.h"
 #include "store/ReplacedFile.h"
@@ -42,10 +43,6 @@ const char* const OverwriteFailedPrefix = "Could not overwrite Notes.sqlite: ";
 const char* const DatabaseErrorPrefix = "Database error: ";
 const char* const ExportFailedPrefix = "Export failed: ";
 
-std::string Quoted(const std::string& path) {
-    return "\u201C" + path + "\u201D";
-}
-
 // A new, empty file in the program's hidden temporary pattern beside `target`, removed again
 // (with any side files) unless Keep() is called.
 class TemporaryFile {
@@ -55,7 +52,7 @@ public:
         // 0644 as SQLite would make it, less the user's umask.
         const int fd = ReplacedFile::CreateTemporary(target, O_RDWR, 0644, path_);
         if (fd < 0) {
-            IoError error = IoError::FromErrno("cannot create " + Quoted(path_));
+            IoError error = IoError::FromErrno("cannot create " + QuotedText(path_));
             path_.clear();
             throw error;
         }
@@ -215,7 +212,7 @@ std::string MoveAside(const std::string& path) {
     for (int n = 2; ::lstat(aside.c_str(), &status) == 0; ++n)
         aside = stem + "-" + std::to_string(n);
     if (::rename(path.c_str(), aside.c_str()) != 0)
-        throw IoError::FromErrno("cannot move " + Quoted(path) + " aside");
+        throw IoError::FromErrno("cannot move " + QuotedText(path) + " aside");
     for (const char* suffix : ReplacedFile::SideFileSuffixes)
         ::rename((path + suffix).c_str(), (aside + suffix).c_str());
     return aside;
@@ -253,7 +250,7 @@ std::optional<std::string> NoteStore::Load(const FileLocation& file, NoteList& n
     }
     if (failure->Locked) {
         KeptFiles().insert(target);
-        return "The notes could not be read while another program holds " + Quoted(target) +
+        return "The notes could not be read while another program holds " + QuotedText(target) +
                "; it is left as it is and will not be overwritten: " + failure->Message;
     }
     std::string aside;
@@ -261,13 +258,13 @@ std::optional<std::string> NoteStore::Load(const FileLocation& file, NoteList& n
         aside = MoveAside(target);
     } catch (const IoError& error) {
         KeptFiles().insert(target);
-        return "The notes could not be read, and " + Quoted(target) +
+        return "The notes could not be read, and " + QuotedText(target) +
                " is left as it is and will not be overwritten (" + error.what() +
                "): " + failure->Message;
     }
     KeptFiles().erase(target);
     std::string message = "The notes could not be read, so the file was moved aside to " +
-                          Quoted(aside) + " and a new Notes.sqlite begun: " + failure->Message;
+                          QuotedText(aside) + " and a new Notes.sqlite begun: " + failure->Message;
     if (auto failed = Rewrite(file, notes))
         message += "\n" + *failed;
     return message;
@@ -281,7 +278,7 @@ std::optional<std::string> NoteStore::Rewrite(const FileLocation& file, const No
     // A link stays a link: the file it names is the one replaced.
     const std::string target = FileReplacement::Target(file.NativePath());
     if (KeptFiles().count(target))
-        return OverwriteFailedPrefix + Quoted(target) +
+        return OverwriteFailedPrefix + QuotedText(target) +
                " could not be read when the notes were loaded and is kept as it is";
 
     std::unique_ptr<TemporaryFile> temporary;
@@ -309,7 +306,7 @@ std::optional<std::string> NoteStore::Rewrite(const FileLocation& file, const No
     temporary->TakeOverOldAccess();
 
     try {
-        SyncFile(temporary->Path(), "cannot write " + Quoted(temporary->Path()), false);
+        SyncFile(temporary->Path(), "cannot write " + QuotedText(temporary->Path()), false);
     } catch (const IoError& error) {
         return ExportFailedPrefix + std::string(error.what());
     }
@@ -317,11 +314,11 @@ std::optional<std::string> NoteStore::Rewrite(const FileLocation& file, const No
     ReplacedFile::RemoveSideFiles(target);
     if (::rename(temporary->Path().c_str(), target.c_str()) != 0)
         return OverwriteFailedPrefix +
-               std::string(IoError::FromErrno("cannot replace " + Quoted(target)).what());
+               std::string(IoError::FromErrno("cannot replace " + QuotedText(target)).what());
     temporary->Keep();
     try {
         SyncFile(FileLocation(target).Parent().NativePath(),
-                 "cannot write the folder of " + Quoted(target), true);
+                 "cannot write the folder of " + QuotedText(target), true);
     } catch (const IoError& error) {
         return OverwriteFailedPrefix + std::string(error.what());
     }

@@ -34,12 +34,7 @@ std::string WithoutSideSuffix(const std::string& name) {
 } // namespace
 
 std::string ReplacedFile::FreshTemporary(const std::string& target) {
-    for (int attempt = 0;; ++attempt) {
-        const std::string path = FileReplacement::RandomName(target, OwnMark);
-        struct stat status;
-        if (::lstat(path.c_str(), &status) != 0 || attempt == 100)
-            return path;
-    }
+    return FileReplacement::RandomName(target, OwnMark);
 }
 
 int ReplacedFile::CreateTemporary(const std::string& target, int flags, mode_t mode,

@@ -15,8 +15,8 @@
 // behind.
 class ReplacedFile {
 public:
-    // A hidden name beside `target` in the program's own pattern, ".<name>.brevant-XXXXXX", that
-    // no file bears right now.
+    // A hidden name beside `target` in the program's own pattern, ".<name>.brevant-XXXXXX", drawn
+    // anew at each call; the caller creates it exclusively and draws again when it is taken.
     static std::string FreshTemporary(const std::string& target);
 
     // Makes a new file under such a name, as FileReplacement::CreateBeside does.

@@ -2,6 +2,7 @@
 
 #include "platform/system/IoError.h"
 #include "platform/system/ReplacingTextWriter.h"
+#include "platform/system/Text.h"
 
 #include <cairo-pdf.h>
 #include <cerrno>
@@ -14,17 +15,14 @@ namespace {
 // Names the program in the document information; the producer entry stays cairo's own.
 const char* const kCreator = "Brevant Varozora";
 
-std::string Quoted(const std::string& path) {
-    return "\u201C" + path + "\u201D";
-}
-
 } // namespace
 
 PdfWriter::PdfWriter() {
     std::string path = Glib::build_filename(Glib::get_tmp_dir(), "brevant-pdf-XXXXXX");
     const int fd = ::mkstemp(path.data());
     if (fd < 0)
-        throw IoError::FromErrno("cannot make a temporary file in " + Quoted(Glib::get_tmp_dir()));
+        throw IoError::FromErrno("cannot make a temporary file in " +
+                                 QuotedText(Glib::get_tmp_dir()));
     ::unlink(path.c_str()); // the spool lives only as long as its descriptor
     spool_.reset(::fdopen(fd, "w+b"));
     if (!spool_) {
@@ -57,7 +55,7 @@ void PdfWriter::Save(const FileLocation& destination) {
         cairo_surface_finish(pdf_->cobj()); // cairo's own call, so a failure shows in the status
         finished_ = true;
     }
-    const std::string what = "cannot write " + Quoted(destination.NativePath());
+    const std::string what = "cannot write " + QuotedText(destination.NativePath());
     if (spoolError_ != 0)
         throw IoError(what + ": " + std::strerror(spoolError_), spoolError_);
     const cairo_status_t status = cairo_surface_status(pdf_->cobj());

@@ -1,6 +1,7 @@
 #include "platform/system/FileLocation.h"
 
 #include "platform/system/IoError.h"
+#include "platform/system/Text.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -10,10 +11,6 @@
 #include <utility>
 
 namespace {
-
-std::string Quoted(const std::string& path) {
-    return "\u201C" + path + "\u201D";
-}
 
 // Closes a descriptor when the copy leaves its scope, whichever way it leaves.
 struct Descriptor {
@@ -65,16 +62,17 @@ void FileLocation::CreateAsFolder(unsigned mode) const {
         return;
     if (errno == EEXIST && IsFolder())
         return;
-    throw IoError::FromErrno("cannot create the folder " + Quoted(path_));
+    throw IoError::FromErrno("cannot create the folder " + QuotedText(path_));
 }
 
 void FileLocation::Remove() const {
     if (std::remove(path_.c_str()) != 0)
-        throw IoError::FromErrno("cannot remove " + Quoted(path_));
+        throw IoError::FromErrno("cannot remove " + QuotedText(path_));
 }
 
 void FileLocation::CopyFileTo(const FileLocation& destination) const {
-    const std::string what = "cannot copy " + Quoted(path_) + " to " + Quoted(destination.path_);
+    const std::string what =
+        "cannot copy " + QuotedText(path_) + " to " + QuotedText(destination.path_);
     Descriptor source{::open(path_.c_str(), O_RDONLY | O_CLOEXEC)};
     if (source.fd < 0)
         throw IoError::FromErrno(what);

@@ -107,6 +107,10 @@ std::vector<std::string> SplitText(const std::string& text, const std::string& d
     return parts;
 }
 
+std::string QuotedText(const std::string& text) {
+    return "\u201C" + text + "\u201D";
+}
+
 std::string IntegerText(std::int64_t value) {
     return std::to_string(value);
 }

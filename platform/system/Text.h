@@ -21,6 +21,9 @@ std::string ReplaceAllText(const std::string& text, const std::string& find,
 // empty part. An empty delimiter gives the whole text as one part.
 std::vector<std::string> SplitText(const std::string& text, const std::string& delimiter);
 
+// The text between typographic double quotes, as messages name a file or folder: “text”.
+std::string QuotedText(const std::string& text);
+
 // Plain decimal: no grouping, a minus sign for a negative value.
 std::string IntegerText(std::int64_t value);
 

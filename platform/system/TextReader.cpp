@@ -5,18 +5,10 @@
 
 #include <cerrno>
 
-namespace {
-
-std::string Quoted(const std::string& path) {
-    return "\u201C" + path + "\u201D";
-}
-
-} // namespace
-
 TextReader::TextReader(const FileLocation& location)
     : path_(location.NativePath()), file_(std::fopen(path_.c_str(), "rbe")) {
     if (!file_)
-        throw IoError::FromErrno("cannot open " + Quoted(path_));
+        throw IoError::FromErrno("cannot open " + QuotedText(path_));
 }
 
 TextReader OpenTextReader(const FileLocation& location) {
@@ -30,7 +22,7 @@ bool TextReader::AtEnd() {
     const int c = std::getc(file_.get());
     if (c == EOF) {
         if (std::ferror(file_.get()))
-            throw IoError::FromErrno("cannot read " + Quoted(path_));
+            throw IoError::FromErrno("cannot read " + QuotedText(path_));
         return true;
     }
     std::ungetc(c, file_.get());
@@ -52,7 +44,7 @@ std::string TextReader::ReadLineBytes() {
         line.push_back(static_cast<char>(c));
     }
     if (std::ferror(file_.get()))
-        throw IoError::FromErrno("cannot read " + Quoted(path_));
+        throw IoError::FromErrno("cannot read " + QuotedText(path_));
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     if (atStart_ && line.compare(0, 3, "\xEF\xBB\xBF") == 0)

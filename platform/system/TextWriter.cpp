@@ -1,21 +1,14 @@
 #include "platform/system/TextWriter.h"
 
 #include "platform/system/IoError.h"
+#include "platform/system/Text.h"
 
 #include <cerrno>
-
-namespace {
-
-std::string Quoted(const std::string& path) {
-    return "\u201C" + path + "\u201D";
-}
-
-} // namespace
 
 TextWriter::TextWriter(const FileLocation& location)
     : path_(location.NativePath()), file_(std::fopen(path_.c_str(), "wbe")) {
     if (!file_)
-        throw IoError::FromErrno("cannot create " + Quoted(path_));
+        throw IoError::FromErrno("cannot create " + QuotedText(path_));
 }
 
 TextWriter OpenTextWriter(const FileLocation& location) {
@@ -25,10 +18,10 @@ TextWriter OpenTextWriter(const FileLocation& location) {
 void TextWriter::Write(const std::string& text) {
     if (!file_) {
         errno = EBADF;
-        throw IoError::FromErrno("cannot write " + Quoted(path_));
+        throw IoError::FromErrno("cannot write " + QuotedText(path_));
     }
     if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file_.get()) != text.size())
-        throw IoError::FromErrno("cannot write " + Quoted(path_));
+        throw IoError::FromErrno("cannot write " + QuotedText(path_));
 }
 
 void TextWriter::WriteLine(const std::string& text) {
@@ -41,5 +34,5 @@ void TextWriter::Close() {
         return;
     std::FILE* file = file_.release();
     if (std::fclose(file) != 0)
-        throw IoError::FromErrno("cannot write " + Quoted(path_));
+        throw IoError::FromErrno("cannot write " + QuotedText(path_));
 }

@@ -84,8 +84,6 @@ TEST(EndToEndTest, ClosingTheMainWindowRewritesNotesAndSettingsAndExitsWithZero)
 class EndToEndInputTest : public RealInputTest {
 protected:
     EndToEndInputTest() {
-        folder.Parent().CreateAsFolder();
-        folder.CreateAsFolder();
         RunSql(folder.Child("Notes.sqlite").NativePath(),
                std::string(NoteStore::CreateTableSql) +
                    ";INSERT INTO Note (Priority, Category, Title, Details, Stage, Varozora, "
@@ -154,7 +152,7 @@ protected:
     }
 
     TempFolder data;
-    FileLocation folder = data.Child("Brevant\u2011Software").Child("Brevant Varozora");
+    const FileLocation folder = RunningProgram::MakeDataFolder(data.Location());
     TempFolder elsewhere;
     X11Client x11;
     ScreenReader reader; // before the program, which finds its bus when it starts

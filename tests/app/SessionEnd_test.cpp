@@ -24,18 +24,28 @@ void PrintTo(const EndCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class SessionEndTest : public ::testing::TestWithParam<EndCase> {};
+// The program runs on a display of the test's own, which a case may take away, with its data
+// folder in the test's folder.
+class ProgramOnOwnDisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(display->Name().empty()) << "no display of the test's own";
+        display->MakeDefault();
+    }
+
+    std::unique_ptr<PrivateDisplay> display = std::make_unique<PrivateDisplay>();
+    TempFolder data;
+    const FileLocation folder = RunningProgram::MakeDataFolder(data.Location());
+    const std::string database = folder.Child("Notes.sqlite").NativePath();
+};
+
+class SessionEndTest : public ProgramOnOwnDisplay, public ::testing::WithParamInterface<EndCase> {};
+class SessionEndMidwayTest : public ProgramOnOwnDisplay {};
 
 // What lives only in memory, an edit made by a double press and the typed name, must reach the
 // files however the session ends, as when the user closes the main window.
 TEST_P(SessionEndTest, EndingTheSessionSavesLikeAClose) {
     const EndCase& c = GetParam();
-    auto display = std::make_unique<PrivateDisplay>();
-    ASSERT_FALSE(display->Name().empty()) << "no display of the test's own";
-    display->MakeDefault();
-    TempFolder data;
-    const FileLocation folder = RunningProgram::MakeDataFolder(data.Location());
-    const std::string database = folder.Child("Notes.sqlite").NativePath();
     WriteNoteTitles(database, {"Call the plumber", "Pay the rent"});
     WriteFileBytes(folder.Child("DidorazaVodivivo.txt"), "Jane Doe\n");
 
@@ -65,13 +75,7 @@ TEST_P(SessionEndTest, EndingTheSessionSavesLikeAClose) {
 
 // A note whose editor is still open when the session ends was neither saved nor cancelled: it
 // is not added, and the notes are written once, as the closing found them.
-TEST(SessionEndMidwayTest, ANewNoteLeftInItsEditorIsNotAdded) {
-    PrivateDisplay display;
-    ASSERT_FALSE(display.Name().empty()) << "no display of the test's own";
-    display.MakeDefault();
-    TempFolder data;
-    const FileLocation folder = RunningProgram::MakeDataFolder(data.Location());
-    const std::string database = folder.Child("Notes.sqlite").NativePath();
+TEST_F(SessionEndMidwayTest, ANewNoteLeftInItsEditorIsNotAdded) {
     WriteNoteTitles(database, {"Call the plumber"});
 
     RunningProgram program(data.Location());
@@ -95,13 +99,7 @@ TEST(SessionEndMidwayTest, ANewNoteLeftInItsEditorIsNotAdded) {
 // The display going away while the closing shows a message (here: the notes file is held by
 // another program, so it is kept as it is) still lets the closing finish: the typed name is
 // saved and the program ends with 0.
-TEST(SessionEndMidwayTest, TheDisplayGoingAwayDuringTheClosingsMessageStillSavesTheName) {
-    auto display = std::make_unique<PrivateDisplay>();
-    ASSERT_FALSE(display->Name().empty()) << "no display of the test's own";
-    display->MakeDefault();
-    TempFolder data;
-    const FileLocation folder = RunningProgram::MakeDataFolder(data.Location());
-    const std::string database = folder.Child("Notes.sqlite").NativePath();
+TEST_F(SessionEndMidwayTest, TheDisplayGoingAwayDuringTheClosingsMessageStillSavesTheName) {
     WriteNoteTitles(database, {"Call the plumber"});
     const std::string before = ReadFileBytes(FileLocation(database));
     LockedDatabase other(database);

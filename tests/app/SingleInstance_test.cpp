@@ -37,14 +37,23 @@ FileLocation DataFolderIn(const TempFolder& data) {
     return RunningProgram::MakeDataFolder(data.Location());
 }
 
-TEST(SingleInstanceTest, SecondStartBringsTheFirstForwardWritesNothingAndLosesNoNote) {
+// Copies of the program on a display and a session bus of the test's own, with their data
+// folder in the test's folder.
+class SingleInstanceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(display.Name().empty()) << "no display of the test's own";
+        display.MakeDefault();
+        ASSERT_FALSE(bus.Address().empty()) << "dbus-daemon did not start";
+    }
+
     PrivateDisplay display;
-    ASSERT_FALSE(display.Name().empty()) << "no display of the test's own";
-    display.MakeDefault();
     PrivateSessionBus bus;
-    ASSERT_FALSE(bus.Address().empty()) << "dbus-daemon did not start";
     TempFolder data;
-    const FileLocation folder = RunningProgram::MakeDataFolder(data.Location());
+    const FileLocation folder = DataFolderIn(data);
+};
+
+TEST_F(SingleInstanceTest, SecondStartBringsTheFirstForwardWritesNothingAndLosesNoNote) {
     const std::string database = folder.Child("Notes.sqlite").NativePath();
     WriteNoteTitles(database, {"Call the plumber"});
     WriteFileBytes(folder.Child("DidorazaVodivivo.txt"), "Jane Doe\n");
@@ -77,14 +86,7 @@ TEST(SingleInstanceTest, SecondStartBringsTheFirstForwardWritesNothingAndLosesNo
 // The data folder deleted and made anew while the first copy runs (the first copy makes it
 // again at its next write): its lock went with the old folder, yet the first copy still writes
 // here, so a second start must not become a second copy.
-TEST(SingleInstanceTest, AFolderMadeAnewWhileTheFirstCopyRunsStillStopsASecondCopy) {
-    PrivateDisplay display;
-    ASSERT_FALSE(display.Name().empty()) << "no display of the test's own";
-    display.MakeDefault();
-    PrivateSessionBus bus;
-    ASSERT_FALSE(bus.Address().empty()) << "dbus-daemon did not start";
-    TempFolder data;
-    const FileLocation folder = RunningProgram::MakeDataFolder(data.Location());
+TEST_F(SingleInstanceTest, AFolderMadeAnewWhileTheFirstCopyRunsStillStopsASecondCopy) {
     WriteNoteTitles(folder.Child("Notes.sqlite").NativePath(), {"Call the plumber"});
 
     RunningProgram first(data.Location(), bus.Address());
