@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -70,12 +71,11 @@ bool NotesWindow::_PrintReportProjectsOnly_Action() {
 void NotesWindow::PrintReports() {
     ReportDataSource source;
     std::optional<std::string> error = source.Open(sql);
-    // Every row is read once before the printer is asked for, so a row that cannot be read ends
-    // the command while nothing has been printed; the texts need no check, they are mended.
+    // Every row is read before the printer is asked for, so a row that cannot be read ends the
+    // command while nothing has been printed; the texts need no check, they are mended.
+    std::vector<ReportRow> rows;
     if (!error)
-        error = source.EachRow([](const ReportRow&) {});
-    if (!error)
-        error = source.Query(sql);
+        error = source.EachRow([&rows](const ReportRow& row) { rows.push_back(row); });
     if (error) {
         ShowMessage(*error);
         return;
@@ -91,7 +91,8 @@ void NotesWindow::PrintReports() {
                 PrintHeader(surface, number, margin);
             },
             ReportPages::DateColumns::Fixed);
-        error = source.EachRow([&](const ReportRow& row) { pages.AddNote(row); });
+        for (const ReportRow& row : rows)
+            pages.AddNote(row);
     } catch (const std::exception& failure) {
         error = kPrintingFailed + std::string(failure.what());
     }
