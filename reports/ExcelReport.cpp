@@ -3,16 +3,12 @@
 #include "components/ZipEngineHandle.h"
 #include "components/sheetwriter/SheetWriterWorkbook.h"
 #include "platform/system/Locations.h"
-#include "platform/system/Text.h"
 #include "platform/windows/Dialogs.h"
 #include "reports/ExcelSheet.h"
 #include "reports/ReportDataSource.h"
 #include "store/FileTypeGroups1.h"
 
 #include <cstring>
-#include <limits>
-#include <stdexcept>
-#include <string_view>
 
 const char* const ExcelReport::SuggestedName = "DeduradeZideda.xlsx";
 

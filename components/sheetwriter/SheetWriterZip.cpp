@@ -59,6 +59,21 @@ bool SheetWriterZip::Write(const char* bytes, std::size_t size) {
     return true;
 }
 
+// The fields the local header and the central directory record share, from the version needed
+// to the extra field's length.
+void SheetWriterZip::PutEntryFields(std::string& out, const Entry& entry) const {
+    Put16(out, kVersion);
+    Put16(out, 0); // flags: sizes and CRC are in the local header
+    Put16(out, kDeflate);
+    Put16(out, dosTime_);
+    Put16(out, dosDate_);
+    Put32(out, entry.Crc);
+    Put32(out, entry.CompressedSize);
+    Put32(out, entry.Size);
+    Put16(out, static_cast<std::uint16_t>(entry.Name.size()));
+    Put16(out, 0); // no extra field
+}
+
 bool SheetWriterZip::Add(const std::string& name, const std::string& data) {
     if (Failed())
         return false;
@@ -84,16 +99,7 @@ bool SheetWriterZip::Begin(const std::string& name, std::uint32_t crc, std::uint
                       static_cast<std::uint32_t>(size), static_cast<std::uint32_t>(offset_)};
     std::string header;
     Put32(header, kLocalHeader);
-    Put16(header, kVersion);
-    Put16(header, 0); // flags: sizes and CRC are in this header
-    Put16(header, kDeflate);
-    Put16(header, dosTime_);
-    Put16(header, dosDate_);
-    Put32(header, entry.Crc);
-    Put32(header, entry.CompressedSize);
-    Put32(header, entry.Size);
-    Put16(header, static_cast<std::uint16_t>(name.size()));
-    Put16(header, 0); // no extra field
+    PutEntryFields(header, entry);
     header += name;
     if (!Write(header))
         return false;
@@ -121,16 +127,7 @@ bool SheetWriterZip::Finish() {
     for (const Entry& entry : entries_) {
         Put32(directory, kCentralHeader);
         Put16(directory, kVersion); // made by
-        Put16(directory, kVersion); // needed
-        Put16(directory, 0);
-        Put16(directory, kDeflate);
-        Put16(directory, dosTime_);
-        Put16(directory, dosDate_);
-        Put32(directory, entry.Crc);
-        Put32(directory, entry.CompressedSize);
-        Put32(directory, entry.Size);
-        Put16(directory, static_cast<std::uint16_t>(entry.Name.size()));
-        Put16(directory, 0); // extra field
+        PutEntryFields(directory, entry);
         Put16(directory, 0); // comment
         Put16(directory, 0); // disk
         Put16(directory, 0); // internal attributes

@@ -39,6 +39,7 @@ private:
         std::uint32_t Offset;
     };
 
+    void PutEntryFields(std::string& out, const Entry& entry) const;
     bool Write(const char* bytes, std::size_t size);
     bool Write(const std::string& bytes) { return Write(bytes.data(), bytes.size()); }
 
