@@ -230,18 +230,16 @@ void EditNoteWindow::SetCurrentNote(NoteRef note) {
         mNote = std::move(note);
         mIsNew = false;
     } else {
-        mKeptTitle = mKeptDetails = mKeptEntryDate = mKeptDueDate = mKeptStartedDate =
-            mKeptCompletionDate = KeptText();
-        NoteTitleField().set_text("");
-        NoteDetailsArea().SetText("");
-        NoteEntryDateField().set_text(today);
+        mKeptTitle.Show(NoteTitleField(), "");
+        mKeptDetails.Show(NoteDetailsArea(), "");
+        mKeptEntryDate.Show(NoteEntryDateField(), today);
         NoteCategory().SetSegmentSelected(1, true);
         popNotePriorityField().set_active(0);
         popNoteStageField().set_active(0);
         NoteProgressField().set_text("0");
-        NoteDueDateField().set_text("");
-        NoteStartedDateField().set_text("");
-        NoteCompletionDateField().set_text("");
+        mKeptDueDate.Show(NoteDueDateField(), "");
+        mKeptStartedDate.Show(NoteStartedDateField(), "");
+        mKeptCompletionDate.Show(NoteCompletionDateField(), "");
         mNote.reset();
         mIsNew = true;
     }

@@ -213,10 +213,9 @@ void NotesWindow::AddNoteButton_Pressed(FlatButton&) {
     EditNoteWindow editor;
     editor.SetCurrentNote(nullptr);
     ShowWindowModal(editor);
-    if (IsClosed())
-        return; // see TakeEditorResult
     TakeEditorResult(editor);
-    ExportNotesToSQLite();
+    if (!IsClosed())
+        ExportNotesToSQLite();
 }
 
 void NotesWindow::EditSelectedNote() {

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "support/HelperProcess.h"
+
 #include <string>
-#include <sys/types.h>
 
 // A virtual X display of the test's own (a fresh Xvfb, no window manager), for tests that drive
 // windows with real input: the keyboard focus and the pointer of the shared display belong to
@@ -10,7 +11,6 @@
 class PrivateDisplay {
 public:
     PrivateDisplay();
-    ~PrivateDisplay();
     PrivateDisplay(const PrivateDisplay&) = delete;
     PrivateDisplay& operator=(const PrivateDisplay&) = delete;
 
@@ -22,6 +22,6 @@ public:
     void MakeDefault() const;
 
 private:
-    pid_t server_ = -1;
+    HelperProcess server_;
     std::string name_;
 };

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "support/HelperProcess.h"
+
 #include <string>
-#include <sys/types.h>
 
 // A D-Bus session bus of the test's own (a fresh dbus-daemon), so programs the test starts find
 // each other on it whether or not the machine has a session bus, and no other test's programs.
@@ -9,14 +10,12 @@
 class PrivateSessionBus {
 public:
     PrivateSessionBus();
-    ~PrivateSessionBus();
     PrivateSessionBus(const PrivateSessionBus&) = delete;
     PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
 
     // The bus address for DBUS_SESSION_BUS_ADDRESS; empty when the daemon did not start.
-    const std::string& Address() const { return address_; }
+    const std::string& Address() const { return daemon_.ReadyLine(); }
 
 private:
-    pid_t daemon_ = -1;
-    std::string address_;
+    HelperProcess daemon_;
 };

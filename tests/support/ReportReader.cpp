@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <sstream>
 #include <unistd.h>
 
 CommandOutput RunCommand(const std::string& command) {
@@ -31,6 +32,27 @@ CommandOutput RunReportReader(const std::string& mode, const std::string& path) 
         ::access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
     return RunCommand("PYTHONIOENCODING=utf-8 " + python + " " + ShellQuoted(script) + " " + mode +
                       " " + ShellQuoted(path) + " 2>&1");
+}
+
+std::string ReadReportRecords(const std::string& mode, const std::string& path,
+                              const std::function<bool(const std::vector<std::string>&)>& take) {
+    const CommandOutput output = RunReportReader(mode, path);
+    if (!output.Started)
+        return "python3 could not be run";
+    std::string error;
+    std::istringstream lines(output.Text);
+    for (std::string line; std::getline(lines, line);) {
+        const std::vector<std::string> f = RecordFields(line);
+        if (take(f))
+            continue;
+        if (f[0] == "error")
+            error = Unescaped(f.back());
+        else if (error.empty())
+            error = line;
+    }
+    if (output.Status != 0 && error.empty())
+        error = "the reader failed: " + output.Text.substr(0, 2000);
+    return error;
 }
 
 std::vector<std::string> RecordFields(const std::string& line) {

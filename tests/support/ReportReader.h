@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,13 @@ std::string ShellQuoted(const std::string& text);
 // included in the output. Debian's own interpreter, which the python3-openpyxl package serves,
 // runs it before any other python3 on the PATH.
 CommandOutput RunReportReader(const std::string& mode, const std::string& path);
+
+// Runs the script as RunReportReader does and shows `take` the fields (RecordFields) of each
+// record it printed; `take` answers whether it knew the record. Answers why the file was not
+// read: the script's "error" record, the first line nobody took (a traceback, say) or a run that
+// failed; empty when it was read.
+std::string ReadReportRecords(const std::string& mode, const std::string& path,
+                              const std::function<bool(const std::vector<std::string>&)>& take);
 
 // The tab-separated fields of one of the script's records, escapes still as written.
 std::vector<std::string> RecordFields(const std::string& line);

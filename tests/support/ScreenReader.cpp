@@ -1,12 +1,9 @@
 #include "support/ScreenReader.h"
 
 #include <atspi/atspi.h>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -14,38 +11,6 @@ namespace {
 const char* const kBusConfig = "/usr/share/defaults/at-spi2/accessibility.conf";
 const char* const kRegistries[] = {"/usr/libexec/at-spi2-registryd",
                                    "/usr/lib/at-spi2-core/at-spi2-registryd"};
-
-// Starts a helper process that ends with the test; with `output`, its standard output is the
-// read end of a pipe given back there.
-pid_t StartHelper(const std::vector<const char*>& words, int* output) {
-    int pipeEnds[2] = {-1, -1};
-    if (output && pipe(pipeEnds) != 0)
-        return -1;
-    pid_t pid = fork();
-    if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (output)
-            dup2(pipeEnds[1], STDOUT_FILENO);
-        std::vector<char*> argv;
-        for (const char* word : words)
-            argv.push_back(const_cast<char*>(word));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    if (output) {
-        close(pipeEnds[1]);
-        *output = pipeEnds[0];
-    }
-    return pid;
-}
-
-void Stop(pid_t pid) {
-    if (pid <= 0)
-        return;
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-}
 
 std::string Take(gchar* text) {
     std::string result = text ? text : "";
@@ -69,34 +34,21 @@ void Walk(AtspiAccessible* accessible, const std::function<void(AtspiAccessible*
 
 } // namespace
 
-ScreenReader::ScreenReader() {
-    int address = -1;
-    bus_ = StartHelper(
-        {"/usr/bin/dbus-daemon", "--config-file", kBusConfig, "--nofork", "--print-address"},
-        &address);
-    std::string line;
-    char c;
-    while (bus_ > 0 && read(address, &c, 1) == 1 && c != '\n')
-        line += c;
-    if (address >= 0)
-        close(address);
-    if (line.empty())
+ScreenReader::ScreenReader()
+    : bus_({"/usr/bin/dbus-daemon", "--config-file", kBusConfig, "--nofork",
+            "--print-address={fd}"}) {
+    if (bus_.ReadyLine().empty())
         return;
-    setenv("AT_SPI_BUS_ADDRESS", line.c_str(), 1);
+    setenv("AT_SPI_BUS_ADDRESS", bus_.ReadyLine().c_str(), 1);
     // The programs must bring their bridge to the bus.
     unsetenv("NO_AT_BRIDGE");
     unsetenv("GTK_A11Y");
     for (const char* registry : kRegistries)
         if (access(registry, X_OK) == 0) {
-            registry_ = StartHelper({registry}, nullptr);
+            registry_.emplace(std::vector<std::string>{registry});
             break;
         }
-    started_ = registry_ > 0 && atspi_init() >= 0;
-}
-
-ScreenReader::~ScreenReader() {
-    Stop(registry_);
-    Stop(bus_);
+    started_ = registry_ && registry_->Started() && atspi_init() >= 0;
 }
 
 std::vector<std::string> ScreenReader::AlertTexts(pid_t pid) {

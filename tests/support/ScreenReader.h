@@ -1,5 +1,8 @@
 #pragma once
 
+#include "support/HelperProcess.h"
+
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -11,7 +14,6 @@
 class ScreenReader {
 public:
     ScreenReader();
-    ~ScreenReader();
     ScreenReader(const ScreenReader&) = delete;
     ScreenReader& operator=(const ScreenReader&) = delete;
 
@@ -22,7 +24,7 @@ public:
     std::vector<std::string> AlertTexts(pid_t pid);
 
 private:
-    pid_t bus_ = -1;
-    pid_t registry_ = -1;
+    HelperProcess bus_;
+    std::optional<HelperProcess> registry_;
     bool started_ = false;
 };
