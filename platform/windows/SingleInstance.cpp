@@ -89,30 +89,23 @@ SingleInstance::Outcome SingleInstance::Claim(const std::string& folder, const s
                                               std::function<Gtk::Window*()> windowToFront) {
     const std::string id = ApplicationId(folder, idStem);
     const Lock lock = LockFolder(folder);
-    if (lock != Lock::HeldByOther) {
-        // The first copy (or one on a file system without locks): it answers later starts.
-        if (GApplication* application = Register(id)) {
-            if (g_application_get_is_remote(application)) {
-                // Another copy writes to this folder although its lock is free: the folder was
-                // deleted and made anew while that copy ran, and its lock went with the old one.
-                ActivateOther(application);
-                return Outcome::OtherBroughtToFront;
-            } else {
-                WindowToFront() = std::move(windowToFront);
-                g_signal_connect(application, "activate", G_CALLBACK(&OnActivate), nullptr);
-                // Kept for the whole run; it answers from the default main context.
-            }
-        }
-        return Outcome::First;
-    }
-
     GApplication* application = Register(id);
-    if (!application)
-        return Outcome::OtherRunning;
-    if (g_application_get_is_remote(application)) {
+    // Another copy answers for the folder. Also when the lock was free: the folder was deleted and
+    // made anew while that copy ran, and its lock went with the old one.
+    if (application && g_application_get_is_remote(application)) {
         ActivateOther(application);
         return Outcome::OtherBroughtToFront;
     }
-    g_object_unref(application);
-    return Outcome::OtherRunning;
+    if (lock == Lock::HeldByOther) {
+        if (application)
+            g_object_unref(application);
+        return Outcome::OtherRunning;
+    }
+    // The first copy (or one on a file system without locks): it answers later starts.
+    if (application) {
+        WindowToFront() = std::move(windowToFront);
+        g_signal_connect(application, "activate", G_CALLBACK(&OnActivate), nullptr);
+        // Kept for the whole run; it answers from the default main context.
+    }
+    return Outcome::First;
 }
