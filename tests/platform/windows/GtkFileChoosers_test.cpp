@@ -9,13 +9,26 @@
 
 namespace {
 
+FileTypeInfo SqliteType() {
+    FileTypeInfo type;
+    type.DisplayName = "Data/SQLite";
+    type.Extensions = ".sqlite";
+    return type;
+}
+
+// The file chooser on screen, if any.
+Gtk::FileChooserDialog* ShownChooser() {
+    Gtk::FileChooserDialog* shown = nullptr;
+    for (Gtk::Window* window : Gtk::Window::list_toplevels())
+        if (auto* chooser = dynamic_cast<Gtk::FileChooserDialog*>(window))
+            if (chooser->get_mapped())
+                shown = chooser;
+    return shown;
+}
+
 class GtkFileChoosersTest : public GtkTest {
 protected:
-    GtkFileChoosersTest() {
-        sqlite.DisplayName = "Data/SQLite";
-        sqlite.Extensions = ".sqlite";
-        WriteFileBytes(folder.Child("Notes.sqlite"), "");
-    }
+    GtkFileChoosersTest() { WriteFileBytes(folder.Child("Notes.sqlite"), ""); }
     ~GtkFileChoosersTest() override { answering.disconnect(); }
 
     // Runs `answer` on the file chooser while it is up, as a user would. The chooser holds back
@@ -24,17 +37,15 @@ protected:
         answering.disconnect();
         answering = Glib::signal_timeout().connect(
             [answer] {
-                for (Gtk::Window* window : Gtk::Window::list_toplevels())
-                    if (auto* chooser = dynamic_cast<Gtk::FileChooserDialog*>(window))
-                        if (chooser->get_mapped())
-                            answer(*chooser);
+                if (Gtk::FileChooserDialog* chooser = ShownChooser())
+                    answer(*chooser);
                 return true;
             },
             50);
     }
 
     TempFolder folder;
-    FileTypeInfo sqlite;
+    FileTypeInfo sqlite = SqliteType();
     GtkDialogs dialogs;
     sigc::connection answering;
 };
@@ -102,10 +113,6 @@ namespace {
 // The choosers as a person uses them: keys typed into the real dialog.
 class GtkFileChoosersInputTest : public RealInputTest {
 protected:
-    GtkFileChoosersInputTest() {
-        sqlite.DisplayName = "Data/SQLite";
-        sqlite.Extensions = ".sqlite";
-    }
     ~GtkFileChoosersInputTest() override { typing.disconnect(); }
 
     // Once the chooser is up, gives it the focus, types the text a key at a time with the
@@ -114,11 +121,7 @@ protected:
     void TypeWhenShown(const std::string& text) {
         typing = Glib::signal_timeout().connect(
             [this, text, at = std::size_t(0)]() mutable {
-                Gtk::FileChooserDialog* shown = nullptr;
-                for (Gtk::Window* window : Gtk::Window::list_toplevels())
-                    if (auto* chooser = dynamic_cast<Gtk::FileChooserDialog*>(window))
-                        if (chooser->get_mapped())
-                            shown = chooser;
+                Gtk::FileChooserDialog* shown = ShownChooser();
                 if (!shown)
                     return true;
                 if (at == 0) {
@@ -136,7 +139,7 @@ protected:
     }
 
     TempFolder folder;
-    FileTypeInfo sqlite;
+    FileTypeInfo sqlite = SqliteType();
     GtkDialogs dialogs;
     sigc::connection typing;
 };
