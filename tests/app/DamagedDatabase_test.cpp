@@ -1,7 +1,7 @@
 #include "app/App.h"
 #include "app/Startup.h"
 #include "store/NoteStore.h"
-#include "support/GtkTest.h"
+#include "support/DataHomeTest.h"
 #include "support/LockedDatabase.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SqlFile.h"
@@ -39,14 +39,8 @@ void SpoilPage(const std::string& path, int page) {
 }
 
 // Start-up runs once per process, and each case has a process of its own.
-class DamagedDatabaseTest : public GtkTest, public ::testing::WithParamInterface<DamageCase> {
+class DamagedDatabaseTest : public DataHomeTest, public ::testing::WithParamInterface<DamageCase> {
 protected:
-    void SetUp() override { dialogs = &ScriptedDialogs::Install(); }
-
-    FileLocation Folder() const {
-        return data.Child("Brevant\u2011Software").Child("Brevant Varozora");
-    }
-
     // The data-folder files whose bytes are exactly these.
     std::vector<std::string> FilesHolding(const std::string& bytes) const {
         std::vector<std::string> found;
@@ -55,10 +49,6 @@ protected:
                 found.push_back(name);
         return found;
     }
-
-    TempFolder data;
-    ScopedEnvironment home{"XDG_DATA_HOME", data.Location().NativePath()};
-    ScriptedDialogs* dialogs = nullptr;
 };
 
 TEST_P(DamagedDatabaseTest, NoByteOfTheFileIsLostAndTheUserIsTold) {

@@ -3,7 +3,7 @@
 #include "platform/menus/MenuActions.h"
 #include "platform/menus/MenuEntry.h"
 #include "store/NoteStore.h"
-#include "support/GtkTest.h"
+#include "support/DataHomeTest.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SqlFile.h"
 #include "support/TempFolder.h"
@@ -15,14 +15,8 @@
 
 namespace {
 
-class StartupTest : public GtkTest {
+class StartupTest : public DataHomeTest {
 protected:
-    void SetUp() override { dialogs = &ScriptedDialogs::Install(); }
-
-    FileLocation Folder() const {
-        return data.Child("Brevant\u2011Software").Child("Brevant Varozora");
-    }
-
     void PrepareNotes() {
         Folder().Parent().CreateAsFolder();
         Folder().CreateAsFolder();
@@ -43,10 +37,6 @@ protected:
         });
         return early;
     }
-
-    TempFolder data;
-    ScopedEnvironment home{"XDG_DATA_HOME", data.Location().NativePath()};
-    ScriptedDialogs* dialogs = nullptr;
 };
 
 struct SettingsCase {
