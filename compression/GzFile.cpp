@@ -40,11 +40,6 @@ void free_buffer(uint8_t* buf) {
 
 // --- helpers ---
 
-// Returns the bytes consumed from the source so far (before the input still buffered).
-int64_t source_position(gz_stream* s) {
-    return s->reader ? int64_t{s->reader_count} : int64_t{ftello(s->file)};
-}
-
 // Returns nothing; sets status -3 for data that end inside a member, with zlib's text for them.
 // An input failure already set stays: its cause is the better answer.
 void cut_short(gz_stream* s) {
@@ -397,7 +392,7 @@ gz_stream* ez_open(const char* path, const char* mode, gzhost::Object writer, gz
         }
     } else {
         check_header(s);
-        s->data_start = source_position(s) - s->stream.avail_in;
+        s->data_start = ezsource_count(s) - s->stream.avail_in;
     }
     return s;
 }
@@ -431,16 +426,22 @@ int32_t ezread(gz_stream* s, void* dest, uint32_t count) {
             }
             if (s->stream.avail_out > 0) {
                 uint32_t wanted = s->stream.avail_out;
-                (void)s->read_fn(s, s->stream.next_out, &wanted);
+                int32_t st = s->read_fn(s, s->stream.next_out, &wanted);
                 s->stream.next_out += wanted;
                 s->stream.avail_out -= wanted;
+                // A source that fails has not ended: plain data cut short by it must not read
+                // as whole, so its failure stays as it does for compressed data.
+                if (wanted == 0 && st != 0) {
+                    s->status = Z_ERRNO;
+                    s->at_end = 1;
+                }
             }
             uint32_t delivered = count - s->stream.avail_out;
             s->stream.total_in += delivered;
             s->stream.total_out += delivered;
             if (delivered == 0)
                 s->at_end = 1;
-            return static_cast<int32_t>(delivered);
+            break;
         }
         if (s->stream.avail_in == 0 && !s->at_end) {
             uint32_t n = kGzBufferSize;
@@ -488,8 +489,14 @@ int32_t ezread(gz_stream* s, void* dest, uint32_t count) {
         if (s->status != Z_OK || s->at_end)
             break;
     }
-    s->crc = crc32(s->crc, start, static_cast<uInt>(s->stream.next_out - start));
-    return static_cast<int32_t>(count - s->stream.avail_out);
+    const auto produced = static_cast<int32_t>(count - s->stream.avail_out);
+    // Plain data are not checked against a trailer, so they have no CRC to keep.
+    if (!s->pass_through)
+        s->crc = crc32(s->crc, start, static_cast<uInt>(s->stream.next_out - start));
+    // A call that failed before delivering anything says so, rather than passing for the end.
+    if (produced == 0 && (s->status == Z_ERRNO || s->status == Z_DATA_ERROR))
+        return -1;
+    return produced;
 }
 
 int32_t ezwrite(gz_stream* s, const void* bytes, uint32_t count) {
@@ -607,8 +614,12 @@ int32_t ezeof(gz_stream* s) {
     // Plain input ends when the source has and nothing read ahead is left to deliver; gzip data
     // end with any status but 0: the end of the data, or an error that stays.
     if (s->pass_through)
-        return s->at_end && s->stream.avail_in == 0;
+        return (s->at_end && s->stream.avail_in == 0) || s->status != Z_OK;
     return s->status != Z_OK;
+}
+
+int64_t ezsource_count(const gz_stream* s) {
+    return s->reader ? s->reader_count : s->file_count;
 }
 
 int32_t ezclose(gz_stream* s, uint32_t* uncompressed, uint32_t* compressed, uint32_t* crc) {

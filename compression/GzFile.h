@@ -56,7 +56,10 @@ struct gz_stream {
     gzhost::ReadMethod reader_read;
     gzhost::LastErrorMethod reader_last_error;
     int64_t reader_count; // bytes taken from the reader object so far
-    uint8_t no_header;    // writing: neither gzip header nor trailer
+    // Bytes taken from or given to the file so far, moved by seeks: the counts stand even where
+    // the file's position cannot be asked, as on a pipe.
+    int64_t file_count;
+    uint8_t no_header; // writing: neither gzip header nor trailer
 };
 
 // Opens a stream; "r" reads, "w" or "a" writes, a digit sets the level, 'f' and 'h' the
@@ -64,6 +67,8 @@ struct gz_stream {
 gz_stream* ez_open(const char* path, const char* mode, gzhost::Object writer, gzhost::Object reader,
                    gzhost::WriteMethod writer_write, bool header);
 
+// Returns the bytes delivered, 0 at the end, -1 once the stream is in error (a call that fails
+// after delivering bytes answers them, and the failure stays), -2 when not reading.
 int32_t ezread(gz_stream* s, void* dest, uint32_t count);
 int32_t ezwrite(gz_stream* s, const void* bytes, uint32_t count);
 int32_t ezflush(gz_stream* s, int flush);
@@ -76,6 +81,9 @@ int32_t ezeof(gz_stream* s);
 // Frees the handle in every case; the out-values are filled only when a writer finished and
 // everything, the file's close included, succeeded.
 int32_t ezclose(gz_stream* s, uint32_t* uncompressed, uint32_t* compressed, uint32_t* crc);
+// Returns the bytes taken from the source (reading) or given to the destination (writing) so
+// far, the gzip header included.
+int64_t ezsource_count(const gz_stream* s);
 
 int ezgetc(gz_stream* s);
 char* ezgets(gz_stream* s, char* buf, int size);

@@ -11,10 +11,12 @@
 
 namespace tessaly {
 
-// Returns 0 when bytes came, else the file's error indicator; sets *count to the bytes read.
+// Returns 0 when bytes came, else the file's error indicator; sets *count to the bytes read and
+// counts them in file_count.
 int32_t FileRead(gz_stream* s, uint8_t* dest, uint32_t* count) {
     size_t n = fread(dest, 1, *count, s->file);
     *count = static_cast<uint32_t>(n);
+    s->file_count += static_cast<int64_t>(n);
     return n > 0 ? 0 : ferror(s->file);
 }
 
@@ -52,14 +54,19 @@ FILE* FileOpenForWriting(const char* path, const char* fmode) {
     return file;
 }
 
-// Returns the bytes written.
+// Returns the bytes written; counts them in file_count.
 uint32_t FileWrite(gz_stream* s, const uint8_t* bytes, uint32_t count) {
-    return static_cast<uint32_t>(fwrite(bytes, 1, count, s->file));
+    size_t n = fwrite(bytes, 1, count, s->file);
+    s->file_count += static_cast<int64_t>(n);
+    return static_cast<uint32_t>(n);
 }
 
-// Returns 0 once the file stands at the offset, -1 otherwise.
+// Returns 0 once the file stands at the offset, which file_count then holds; -1 otherwise.
 int32_t FileSeek(gz_stream* s, int64_t offset) {
-    return fseeko(s->file, offset, SEEK_SET);
+    if (fseeko(s->file, offset, SEEK_SET) != 0)
+        return -1;
+    s->file_count = offset;
+    return 0;
 }
 
 // Returns the reader's LastError after one Read; copies what came and counts it in

@@ -190,9 +190,7 @@ int64_t ZStreamCompressedBytesReadGet(HostObject self) {
     ZStreamData* d = Data(self);
     if (!d || !d->gz)
         return 0;
-    if (d->gz->reader)
-        return d->gz->reader_count;
-    return d->gz->file ? ftello(d->gz->file) : 0;
+    return ezsource_count(d->gz);
 }
 
 int64_t ZStreamCompressedBytesProcessedGet(HostObject self) {
@@ -201,9 +199,7 @@ int64_t ZStreamCompressedBytesProcessedGet(HostObject self) {
         return 0;
     const gz_stream* gz = d->gz;
     uint32_t buffered = gz->mode == 'r' ? gz->stream.avail_in : 0;
-    if (gz->reader)
-        return gz->reader_count - buffered;
-    return gz->file ? ftello(gz->file) - buffered : 0;
+    return ezsource_count(gz) - buffered;
 }
 
 float GetPlenwickVersion(void) {

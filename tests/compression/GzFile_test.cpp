@@ -3,6 +3,8 @@
 
 #include "TessalyFixture.h"
 
+#include <memory>
+#include <random>
 #include <zlib.h>
 
 namespace {
@@ -235,18 +237,78 @@ TEST_F(GzFileTest, EmptySourceStartsAtTheEnd) {
     }
 }
 
-TEST_F(GzFileTest, ReaderObjectFailuresBecomeInputErrors) {
-    // More bytes than asked for, and an error with no bytes: both are input failures.
-    HeldObject greedy = NewHostReader([](int64_t count) { return std::string(count + 1, 'x'); });
-    HeldObject failing =
-        NewHostReader([](int64_t) { return std::optional<std::string>(); }, [] { return 5; });
-    for (HeldObject* in : {&greedy, &failing}) {
-        HeldObject zr = HostNew("ZStreamReader", decl::ReaderFromObject, *in);
-        EXPECT_EQ(LastError(zr.Get()), -1);
-        EXPECT_EQ(HostCall<HeldText>(zr.Get(), decl::Read, 10).Str(), "");
-        EXPECT_EQ(LastError(zr.Get()), -1);
+struct ReaderFailure {
+    const char* name;
+    bool gzip;         // the source is a gzip member, else plain data
+    bool greedy;       // the reader fails by answering more than asked, else with no text
+    size_t failsAfter; // bytes the reader hands out before it fails
+};
+
+class ReaderFailureTest : public GzFileTest, public ::testing::WithParamInterface<ReaderFailure> {};
+
+// A reader object's failure is an input failure that stays, whether it comes at the first Read or
+// in the middle, on compressed or plain data: what came before is delivered, then every read
+// answers -1. Plain data must not pass for whole.
+TEST_P(ReaderFailureTest, IsAnInputErrorThatStays) {
+    const ReaderFailure& c = GetParam();
+    // Bytes deflate cannot shrink, so that the failure falls inside the compressed data too.
+    std::mt19937 bits(18);
+    std::string text(200000, '\0');
+    for (char& b : text)
+        b = char(bits());
+    text[0] = 'p'; // plain data: no gzip magic
+    const std::string source = c.gzip ? Compress(text) : text;
+    ASSERT_GT(source.size(), c.failsAfter + 16384);
+
+    auto taken = std::make_shared<size_t>(0);
+    auto failed = std::make_shared<bool>(false);
+    HeldObject in = NewHostReader(
+        [&, taken, failed](int64_t count) -> std::optional<std::string> {
+            if (*taken >= c.failsAfter) {
+                *failed = true;
+                if (c.greedy)
+                    return std::string(size_t(count) + 1, 'x');
+                return std::nullopt;
+            }
+            size_t n = std::min<size_t>(size_t(count), c.failsAfter - *taken);
+            *taken += n;
+            return source.substr(*taken - n, n);
+        },
+        [failed] { return *failed ? 7 : 0; });
+    HeldObject zr = HostNew("ZStreamReader", decl::ReaderFromObject, in);
+    EXPECT_EQ(LastError(zr.Get()), c.failsAfter == 0 ? -1 : 0);
+
+    std::string delivered;
+    for (;;) {
+        HeldText piece = HostCall<HeldText>(zr.Get(), decl::Read, 4096);
+        if (piece.View().empty())
+            break;
+        delivered += piece.Str();
     }
+    EXPECT_EQ(LastError(zr.Get()), -1);
+    if (c.gzip) {
+        EXPECT_LT(delivered.size(), c.failsAfter);
+        EXPECT_TRUE(delivered == text.substr(0, delivered.size()));
+    } else {
+        EXPECT_EQ(delivered.size(), c.failsAfter);
+        EXPECT_TRUE(delivered == text.substr(0, c.failsAfter));
+    }
+    EXPECT_TRUE(HostCall<bool>(zr.Get(), decl::EOF_));
+    EXPECT_EQ(HostCall<HeldText>(zr.Get(), decl::Read, 10).Str(), "");
+    EXPECT_EQ(LastError(zr.Get()), -1);
+    EXPECT_EQ(HostCall<int64_t>(zr.Get(), decl::ReadBlock), -1);
+    EXPECT_EQ(HostGet<int64_t>(zr.Get(), "Position"), -1);
+    EXPECT_TRUE(HostCall<bool>(zr.Get(), decl::EOF_));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReaderFailureTest,
+                         ::testing::Values(ReaderFailure{"NoTextAtOnce", false, false, 0},
+                                           ReaderFailure{"TooMuchAtOnce", false, true, 0},
+                                           ReaderFailure{"NoTextInPlainData", false, false, 53248},
+                                           ReaderFailure{"TooMuchInPlainData", false, true, 53248},
+                                           ReaderFailure{"NoTextInGzipData", true, false, 53248},
+                                           ReaderFailure{"TooMuchInGzipData", true, true, 53248}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GzFileTest, WriterSeeksForwardWithZerosButNeverBack) {
     std::string sink;

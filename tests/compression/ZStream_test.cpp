@@ -4,6 +4,9 @@
 #include "TessalyFixture.h"
 
 #include <cstring>
+#include <fstream>
+#include <sys/stat.h>
+#include <thread>
 #include <zlib.h>
 
 namespace {
@@ -251,21 +254,39 @@ TEST_F(ZStreamTest, PumpWithSeparateBlocksCompressesTheWritersOwnBuffer) {
 
 TEST_F(ZStreamTest, CompressedBytesReadAndProcessed) {
     const std::string gz = Compress(MixedText(100000));
-    HeldObject zr = ReaderOver(gz);
-    // The first block was read at construction; its header is processed.
-    EXPECT_EQ(HostGet<int64_t>(zr.Get(), "CompressedBytesRead"),
-              std::min<int64_t>(16384, gz.size()));
-    EXPECT_EQ(HostGet<int64_t>(zr.Get(), "CompressedBytesProcessed"), 10);
-    ReadAll(zr.Get(), 65536);
-    EXPECT_EQ(HostGet<int64_t>(zr.Get(), "CompressedBytesRead"), int64_t(gz.size()));
-    EXPECT_EQ(HostGet<int64_t>(zr.Get(), "CompressedBytesProcessed"), int64_t(gz.size()));
-
-    const std::string path = TempPath("bytes.gz");
+    ASSERT_GT(gz.size(), 16384u);
+    const std::string path = TempPath("bytes.gz"), fifo = TempPath("bytes.fifo");
     WriteFile(path, gz);
-    HeldObject onFile = HostNew("ZStreamReader", decl::ReaderFromFile, NewHostFileLocation(path));
-    EXPECT_EQ(HostGet<int64_t>(onFile.Get(), "CompressedBytesProcessed"), 10);
-    ReadAll(onFile.Get(), 65536);
-    EXPECT_EQ(HostGet<int64_t>(onFile.Get(), "CompressedBytesRead"), int64_t(gz.size()));
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+
+    // From a reader object, a file and a pipe, whose position cannot be asked: real counts of the
+    // bytes taken, never a guess from a position.
+    for (const char* source : {"object", "file", "pipe"}) {
+        SCOPED_TRACE(source);
+        std::thread feeder;
+        HeldObject zr;
+        if (source == std::string("object")) {
+            zr = ReaderOver(gz);
+        } else if (source == std::string("file")) {
+            zr = HostNew("ZStreamReader", decl::ReaderFromFile, NewHostFileLocation(path));
+        } else {
+            feeder = std::thread([&] { std::ofstream(fifo, std::ios::binary) << gz; });
+            zr = HostNew("ZStreamReader", decl::ReaderFromFile, NewHostFileLocation(fifo));
+        }
+        // The first block was read at construction; its header is processed.
+        EXPECT_EQ(HostGet<int64_t>(zr.Get(), "CompressedBytesRead"), 16384);
+        EXPECT_EQ(HostGet<int64_t>(zr.Get(), "CompressedBytesProcessed"), 10);
+        HostCall<HeldText>(zr.Get(), decl::Read, 1000);
+        const int64_t processed = HostGet<int64_t>(zr.Get(), "CompressedBytesProcessed");
+        EXPECT_GT(processed, 10);
+        EXPECT_LE(processed, 16384);
+        ReadAll(zr.Get(), 65536);
+        EXPECT_EQ(HostGet<int64_t>(zr.Get(), "CompressedBytesRead"), int64_t(gz.size()));
+        EXPECT_EQ(HostGet<int64_t>(zr.Get(), "CompressedBytesProcessed"), int64_t(gz.size()));
+        EXPECT_EQ(LastError(zr.Get()), 0);
+        if (feeder.joinable())
+            feeder.join();
+    }
 }
 
 TEST_F(ZStreamTest, EveryObjectIsHeldOnceAndReleasedOnce) {
