@@ -244,6 +244,10 @@ struct ReaderFailure {
     size_t failsAfter; // bytes the reader hands out before it fails
 };
 
+void PrintTo(const ReaderFailure& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ReaderFailureTest : public GzFileTest, public ::testing::WithParamInterface<ReaderFailure> {};
 
 // A reader object's failure is an input failure that stays, whether it comes at the first Read or
