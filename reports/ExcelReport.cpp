@@ -54,9 +54,11 @@ void ExcelReport::Export(const FileLocation& database, const std::string& sql,
         ShowMessage(*error);
         return;
     }
+    // Texts longer than a cell holds are cut by the writer; the user hears how many.
+    const std::string cutNotice = ExcelSheet::CutTextsNotice(sheet->CutTexts());
     if (!workbook->Close()) {
         ShowMessage("Excel workbook could not be written: " + workbook->Error());
         return;
     }
-    ShowMessage("Export complete  " + file->NativePath());
+    ShowMessage("Export complete  " + file->NativePath() + cutNotice);
 }

@@ -33,6 +33,14 @@ SheetWriterFormat* BorderedFormat(SheetWriterWorkbook& workbook, int style, bool
     return format;
 }
 
+// A count with its thousands set apart by commas, as the rest of the message is English.
+std::string GroupedDigits(std::size_t value) {
+    std::string digits = std::to_string(value);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, 1, ',');
+    return digits;
+}
+
 } // namespace
 
 std::optional<std::string> ExcelSheet::Write(SheetWriterWorkbook& workbook,
@@ -76,6 +84,14 @@ std::optional<std::string> ExcelSheet::Write(SheetWriterWorkbook& workbook,
     if (!error && overfull)
         error = "Excel workbook could not be written: more notes than a worksheet has rows";
     return error;
+}
+
+std::string ExcelSheet::CutTextsNotice(std::size_t cut) {
+    if (cut == 0)
+        return {};
+    return "\n\n" + GroupedDigits(cut) + (cut == 1 ? " text was" : " texts were") + " cut to " +
+           GroupedDigits(SheetWriterWorksheet::MaxTextLength) +
+           " characters, the most a workbook cell holds.";
 }
 
 void ExcelSheet::WriteUSDate(SheetWriterWorksheet& worksheet, const SheetWriterFormat& format,

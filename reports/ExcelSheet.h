@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,6 +26,11 @@ public:
     // date that does not exist.
     static void WriteUSDate(SheetWriterWorksheet& worksheet, const SheetWriterFormat& format,
                             const std::string& text, std::int64_t column, std::int64_t row);
+
+    // What follows "Export complete" when `cut` texts were longer than a cell holds and were cut
+    // ("\n\n2 texts were cut to 32,767 characters, ..."); empty when none were. The digits are
+    // grouped the same way in any language the program runs in.
+    static std::string CutTextsNotice(std::size_t cut);
 
     static const char* const SheetName; // "Varozora"
 };

@@ -177,8 +177,9 @@ void SheetWriterWorksheet::RemoveCell(std::uint32_t column) {
 bool SheetWriterWorksheet::WriteText(std::uint32_t column, std::uint32_t row,
                                      const SheetWriterFormat* format, const std::string& text) {
     // The text in the cell itself: nothing of it stays behind once the row has gone out.
-    return PutCell(column, row, format, " t=\"inlineStr\">", [&text](SheetWriterBuffer& xml) {
-        SheetWriterXml::AppendInlineString(xml, text, MaxTextLength, "</c>");
+    return PutCell(column, row, format, " t=\"inlineStr\">", [this, &text](SheetWriterBuffer& xml) {
+        if (SheetWriterXml::AppendInlineString(xml, text, MaxTextLength, "</c>"))
+            ++cutTexts_;
     });
 }
 

@@ -44,12 +44,15 @@ public:
     SheetWriterWorksheet& operator=(const SheetWriterWorksheet&) = delete;
 
     const std::string& Name() const { return name_; }
+    // How many written texts were cut to MaxTextLength, so that the user can be told.
+    std::size_t CutTexts() const { return cutTexts_; }
 
     // `width` in characters of the default font, as the spreadsheet's column-width dialog
     // counts them (0 hides the column; at most 255).
     bool SetColumnWidth(std::uint16_t column, double width);
 
-    // `format` may be null for the default format.
+    // `format` may be null for the default format. A text longer than MaxTextLength is cut to
+    // it, and counted in CutTexts().
     bool WriteText(std::uint32_t column, std::uint32_t row, const SheetWriterFormat* format,
                    const std::string& text);
     bool WriteNumber(std::uint32_t column, std::uint32_t row, const SheetWriterFormat* format,
@@ -142,4 +145,5 @@ private:
     std::unique_ptr<SheetWriterDeflateStream> body_; // from <sheetData> to the end
     bool ended_ = false;
     std::string error_;
+    std::size_t cutTexts_ = 0;
 };

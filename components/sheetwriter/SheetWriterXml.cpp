@@ -161,7 +161,7 @@ std::string SheetWriterXml::EscapeAttribute(const std::string& text) {
     return result;
 }
 
-void SheetWriterXml::AppendInlineString(SheetWriterBuffer& out, const std::string& text,
+bool SheetWriterXml::AppendInlineString(SheetWriterBuffer& out, const std::string& text,
                                         std::size_t maxUnits, const char* after) {
     // Most texts are plain ASCII, which is valid as it stands.
     const bool ascii = (Bits(text.data(), text.size()) & kHighBits) == 0;
@@ -233,4 +233,5 @@ void SheetWriterXml::AppendInlineString(SheetWriterBuffer& out, const std::strin
     out.Append(valid.data() + run, end - run);
     out.Append("</t></is>", 9);
     out.Append(after);
+    return end < valid.size();
 }

@@ -38,8 +38,9 @@ public:
     // `after`: valid UTF-8 (a byte that is not becomes U+FFFD), cut after `maxUnits` UTF-16
     // units, characters that XML 1.0 cannot hold and carriage returns as _xHHHH_, an underscore
     // that would read as such an escape as _x005F_, then escaped as element content; marked to
-    // keep its blanks where it has some at an end, or tabs or line breaks.
-    static void AppendInlineString(SheetWriterBuffer& out, const std::string& text,
+    // keep its blanks where it has some at an end, or tabs or line breaks. Answers whether the
+    // text was cut.
+    static bool AppendInlineString(SheetWriterBuffer& out, const std::string& text,
                                    std::size_t maxUnits, const char* after);
 
 private:

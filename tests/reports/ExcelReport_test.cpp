@@ -288,6 +288,16 @@ TEST_F(ExcelReportTest, WriteUSDateWritesADateOrABlankCellInTheGivenFormat) {
             << '"' << texts[row].first << '"';
 }
 
+TEST(ExcelSheetTest, TheCutTextsNoticeCountsInEnglishWithItsOwnGrouping) {
+    const std::string limit = " cut to 32,767 characters, the most a workbook cell holds.";
+    EXPECT_EQ(ExcelSheet::CutTextsNotice(0), "");
+    EXPECT_EQ(ExcelSheet::CutTextsNotice(1), "\n\n1 text was" + limit);
+    EXPECT_EQ(ExcelSheet::CutTextsNotice(2), "\n\n2 texts were" + limit);
+    EXPECT_EQ(ExcelSheet::CutTextsNotice(999), "\n\n999 texts were" + limit);
+    EXPECT_EQ(ExcelSheet::CutTextsNotice(1000), "\n\n1,000 texts were" + limit);
+    EXPECT_EQ(ExcelSheet::CutTextsNotice(1234567), "\n\n1,234,567 texts were" + limit);
+}
+
 TEST_F(ExcelReportTest, NotesBeyondTheLastRowOfAWorksheetFailTheExportInsteadOfGoingMissing) {
     // 1,048,575 tasks fill a worksheet under its header row; one idea more overfills it.
     RunSql(database.NativePath(),

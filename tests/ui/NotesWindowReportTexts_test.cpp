@@ -134,7 +134,9 @@ TEST_F(NotesWindowReportTextsTest, HtmlHoldsEveryTextAsValidUtf8ThatHtmlParserRe
 TEST_F(NotesWindowReportTextsTest, TheWorkbookHoldsEveryTextThatOpenpyxlReadsBack) {
     ASSERT_TRUE(TessalyHandle());
     const FileLocation xlsx = Export("ExporttoExcelAll", "report.xlsx");
-    EXPECT_EQ(dialogs.Messages, Strings{"Export complete  " + xlsx.NativePath()});
+    EXPECT_EQ(dialogs.Messages,
+              Strings{"Export complete  " + xlsx.NativePath() +
+                      "\n\n1 text was cut to 32,767 characters, the most a workbook cell holds."});
     const ReportTexts texts = ReadWorkbookTexts(xlsx.NativePath());
     ASSERT_EQ(texts.Error, "");
     for (std::size_t i = 0; i < kEdgeTexts.size(); ++i) {

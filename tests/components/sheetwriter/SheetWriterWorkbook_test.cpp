@@ -116,6 +116,7 @@ TEST_F(SheetWriterWorkbookTest, TextsComeBackWithEveryCharacter) {
         Written(TessalyHandle(), [&](SheetWriterWorkbook&, SheetWriterWorksheet& sheet) {
             for (std::size_t row = 0; row < texts.size(); ++row)
                 sheet.WriteText(0, row, nullptr, texts[row].first);
+            EXPECT_EQ(sheet.CutTexts(), 1u); // the long text alone
         });
     ASSERT_EQ(book.Error, "");
     for (std::size_t row = 0; row < texts.size(); ++row)
