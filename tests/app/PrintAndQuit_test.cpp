@@ -199,9 +199,8 @@ TEST_F(PrintAndQuitTest, TheEndOfTheSessionCancelsAnOpenPrinterDialog) {
     EXPECT_FALSE(cancelledByTest) << "the printer dialog stayed open after the session ended";
     EXPECT_EQ(App::Instance().RunEventLoop(), 0);
 
-    EXPECT_EQ(QuerySql(database, "SELECT Title FROM Note WHERE Priority > 0 OR Stage > 0 OR "
-                                 "Title = 'Typed just now'"),
-              (std::vector<std::string>{"The last note", "Typed just now"}));
+    EXPECT_EQ(QuerySql(database, "SELECT Title FROM Note"),
+              (std::vector<std::string>{"Note 1", "Note 2", "The last note", "Typed just now"}));
     EXPECT_EQ(ReadFileBytes(Folder().Child("DidorazaVodivivo.txt")), "Ada Lovelace\n");
     EXPECT_TRUE(dialogs->Messages.empty());
 }
