@@ -1,6 +1,7 @@
 #include "app/App.h"
 #include "app/Startup.h"
 #include "platform/menus/MenuActions.h"
+#include "platform/windows/HandOver.h"
 #include "platform/windows/SessionEnd.h"
 #include "store/NoteStore.h"
 #include "support/DataHomeTest.h"
@@ -176,6 +177,26 @@ INSTANTIATE_TEST_SUITE_P(
                       QuitCase{"CloseButton", [](NotesWindow& window) { window.close(); }},
                       QuitCase{"Terminate", [](NotesWindow&) { std::raise(SIGTERM); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// When the process must end before the job is through (the display is gone, or the wait ran
+// out), the file the job had begun goes rather than stay cut.
+TEST_F(PrintAndQuitTest, AJobThatCannotFinishTakesAwayTheFileItBegan) {
+    PrepareNotes(3000);
+    NotesWindow& window = Start();
+    WhenPrintDialogShows([this](Gtk::PrintUnixDialog& dialog) {
+        if (!ChooseFilePrinter(dialog, output))
+            return false;
+        dialog.response(Gtk::RESPONSE_OK);
+        return true;
+    });
+    EXPECT_TRUE(RunMenuAction(window, "PrintReportAll"));
+    ASSERT_FALSE(cancelledByTest) << "the file printer was not offered";
+    ASSERT_TRUE(output.Exists()) << "the job makes its file as it starts";
+    ASSERT_TRUE(HandOver::AnyPending());
+
+    HandOver::AbandonAll();
+    EXPECT_FALSE(output.Exists());
+}
 
 // The printer dialog runs in a loop of GTK's own. A logout while it is open saves what lives in
 // memory, answers the dialog as Cancel, so nothing is printed, and ends the run with 0.
