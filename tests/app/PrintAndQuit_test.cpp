@@ -153,6 +153,7 @@ TEST_P(QuitRightAfterPrintTest, LeavesTheWholeDocumentOrNone) {
     });
     EXPECT_TRUE(RunMenuAction(window, "PrintReportAll"));
     ASSERT_FALSE(cancelledByTest) << "the file printer was not offered";
+    ASSERT_TRUE(output.Exists()) << "the job makes its file as it starts";
 
     GetParam().quit(window);
     EXPECT_EQ(App::Instance().RunEventLoop(), 0);
