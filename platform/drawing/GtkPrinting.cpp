@@ -3,8 +3,11 @@
 #include "platform/system/IoError.h"
 #include "platform/windows/Dialogs.h"
 #include "platform/windows/GtkDialogs.h"
+#include "platform/windows/HandOver.h"
 #include "platform/windows/Platform.h"
 
+#include <glib/gstdio.h>
+#include <glibmm/convert.h>
 #include <gtk/gtkunixprint.h>
 #include <gtkmm/pagesetup.h>
 #include <gtkmm/printjob.h>
@@ -22,6 +25,39 @@ void JobSent(GtkPrintJob* job, gpointer, const GError* error) {
     g_object_unref(job);
 }
 
+void JobHandedOver(gpointer handOver) {
+    delete static_cast<HandOver*>(handOver);
+}
+
+// The file a job to GTK's file printer writes, when it has none yet: the job makes it as it
+// starts and fills it on the event loop, so a job stopped half-way leaves a cut document there.
+// A file that exists already is replaced only once the job has written the whole new one.
+std::string FileTheJobMakes(const Glib::RefPtr<Gtk::PrintJob>& job) {
+    if (!job->get_printer() || !job->get_printer()->is_virtual())
+        return {};
+    const Glib::ustring uri = job->get_settings()->get(GTK_PRINT_SETTINGS_OUTPUT_URI);
+    if (uri.empty())
+        return {};
+    try {
+        const std::string path = Glib::filename_from_uri(uri);
+        return g_file_test(path.c_str(), G_FILE_TEST_EXISTS) ? std::string() : path;
+    } catch (const Glib::Error&) {
+        return {}; // not a local file
+    }
+}
+
+// Hands the job to the printing system, which takes it on the event loop; until it has taken
+// all of it, the program does not end.
+void Send(const Glib::RefPtr<Gtk::PrintJob>& job) {
+    const std::string made = FileTheJobMakes(job);
+    auto* handOver = new HandOver([made] {
+        if (!made.empty())
+            g_unlink(made.c_str());
+    });
+    gtk_print_job_send(GTK_PRINT_JOB(g_object_ref(job->gobj())), &JobSent, handOver,
+                       &JobHandedOver);
+}
+
 // The sheets of one print job. The job holds what is drawn until the surface goes, which ends
 // the document and hands the job to the printing system.
 class GtkJobSurface : public PrintJobSurface {
@@ -36,8 +72,7 @@ public:
         // The job keeps itself until the printing system has taken it; an abandoned one goes
         // with its spool, unsent.
         if (!abandoned_)
-            gtk_print_job_send(GTK_PRINT_JOB(g_object_ref(job_->gobj())), &JobSent, nullptr,
-                               nullptr);
+            Send(job_);
     }
 
     void Abandon() override { abandoned_ = true; }

@@ -49,8 +49,8 @@ public:
 
     // Raises the opening event and, only after it has returned, calls lateStartup.
     void Open(const std::function<void()>& lateStartup);
-    // Runs the event loop until the application quits, raises the closing event and returns
-    // the exit code.
+    // Runs the event loop until the application quits, lets work handed to the desktop finish
+    // (HandOver), raises the closing event and returns the exit code.
     int RunEventLoop();
 
 private:

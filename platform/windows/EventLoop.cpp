@@ -1,6 +1,7 @@
 #include "platform/windows/EventLoop.h"
 
 #include <glibmm/main.h>
+#include <gtk/gtk.h>
 #include <vector>
 
 namespace {
@@ -9,6 +10,21 @@ std::vector<Glib::RefPtr<Glib::MainLoop>>& Running() {
     return *loops;
 }
 bool quitting = false;
+
+// GTK runs some questions in loops of its own (the file chooser's "Replace?", the printer
+// dialog): answering each open dialog with Cancel ends those loops as well.
+void CancelOpenDialogs() {
+    GList* toplevels = gtk_window_list_toplevels();
+    // Held: an answer may destroy a dialog further down the list.
+    for (GList* item = toplevels; item; item = item->next)
+        g_object_ref(item->data);
+    for (GList* item = toplevels; item; item = item->next) {
+        auto* widget = static_cast<GtkWidget*>(item->data);
+        if (GTK_IS_DIALOG(widget) && gtk_widget_get_visible(widget))
+            gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_CANCEL);
+    }
+    g_list_free_full(toplevels, g_object_unref);
+}
 } // namespace
 
 namespace EventLoop {
@@ -25,6 +41,7 @@ void QuitAll() {
     quitting = true;
     for (auto& loop : Running())
         loop->quit();
+    CancelOpenDialogs();
 }
 
 bool Quitting() {

@@ -119,8 +119,9 @@ Gtk::Window* GtkDialogs::FrontWindow() {
 }
 
 void GtkDialogs::ShowMessage(const std::string& text) {
-    if (!PlatformReady() || SessionEnd::DisplayLost()) {
-        // Without a display the text still reaches the user's terminal.
+    if (!PlatformReady() || SessionEnd::DisplayLost() || EventLoop::Quitting()) {
+        // Without a display, or once the program quits and no one can answer a box any more,
+        // the text still reaches the user's terminal.
         std::fprintf(stderr, "%s\n", text.c_str());
         return;
     }

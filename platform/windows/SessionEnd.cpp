@@ -1,6 +1,7 @@
 #include "platform/windows/SessionEnd.h"
 
 #include "platform/windows/Application.h"
+#include "platform/windows/HandOver.h"
 
 #include <csignal>
 #include <cstdio>
@@ -44,6 +45,8 @@ int OnDisplayLost(Display*) {
         displayLost = true;
         RunClosing();
     }
+    // No event can be handled any more, so a print on its way cannot finish: what it began goes.
+    HandOver::AbandonAll();
     std::fflush(nullptr);
     const Application* application = Application::Current();
     ::_exit(application ? application->ExitCode() : 0);

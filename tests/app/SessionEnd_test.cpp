@@ -130,6 +130,54 @@ TEST_F(SessionEndMidwayTest, TheDisplayGoingAwayDuringTheClosingsMessageStillSav
     EXPECT_EQ(ReadFileBytes(FileLocation(database)), before);
 }
 
+// Backup's save dialog asks "Replace?" in a loop of GTK's own when the typed name exists. A
+// logout then saves what lives in memory, answers the question as Cancel (the older file stays)
+// and ends the program, without waiting for someone to answer.
+TEST_F(SessionEndMidwayTest, TheReplaceQuestionDoesNotKeepTheProgramRunning) {
+    WriteNoteTitles(database, {"Call the plumber", "Pay the rent"});
+    const FileLocation older = data.Child("Older backup.sqlite");
+    WriteFileBytes(older, "an older backup");
+
+    RunningProgram program(data.Location());
+    {
+        X11Client x11;
+        XTestInput input;
+        ASSERT_TRUE(input.Available());
+        const unsigned long main = program.WaitForWindow(x11, "Brevant Varozora");
+        ASSERT_NE(main, 0ul) << "the main window did not appear";
+        TypeName(input, main, "Ada Lovelace");
+        ASSERT_TRUE(EditFirstNoteByDoublePress(program, x11, input, main, "Call the electrician"));
+        auto shown = [&](size_t count, int seconds) {
+            return WaitUntil([&] { return x11.ShownWindows(program.Pid()).size() == count; },
+                             std::chrono::seconds(seconds));
+        };
+        // Backup Data is the second entry above Quit at the end of the File menu.
+        input.Focus(main);
+        for (const char* key : {"Alt+f", "End", "Up", "Up", "Return"})
+            input.Press(key);
+        ASSERT_TRUE(shown(2, 20)) << "no save dialog";
+        input.Focus(x11.ShownWindows(program.Pid()).back());
+        input.Press("Ctrl+a");
+        input.Type(older.NativePath(), std::chrono::milliseconds(15));
+        // The field offers the existing file while its name is typed; the first Return may only
+        // take that offer, as it does for a person, who then presses it again.
+        bool asked = false;
+        for (int presses = 0; presses < 3 && !asked; ++presses) {
+            input.Press("Return");
+            asked = shown(3, 3);
+        }
+        ASSERT_TRUE(asked) << "no question whether to replace the file";
+    }
+
+    ::kill(program.Pid(), SIGTERM);
+    // Promptly: well within the time a desktop gives a program at logout.
+    ASSERT_TRUE(program.EndsWithZero(10));
+    EXPECT_EQ(QuerySql(database, "SELECT Title FROM Note"),
+              (std::vector<std::string>{"Call the electrician", "Pay the rent"}));
+    EXPECT_EQ(ReadFileBytes(folder.Child("DidorazaVodivivo.txt")), "Ada Lovelace\n");
+    EXPECT_EQ(ReadFileBytes(older), "an older backup");
+}
+
 INSTANTIATE_TEST_SUITE_P(Ends, SessionEndTest,
                          ::testing::Values(EndCase{"Terminate", SIGTERM}, EndCase{"HangUp", SIGHUP},
                                            EndCase{"Interrupt", SIGINT}, EndCase{"DisplayGone", 0}),
