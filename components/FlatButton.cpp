@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <atkmm/object.h>
 #include <cmath>
+#include <gtk/gtk.h>
+#include <stdexcept>
 
 FlatButton::FlatButton(const std::string& caption)
     : Glib::ObjectBase("BrevantFlatButton"), caption_(caption) {
@@ -87,6 +89,38 @@ void FlatButton::Paint(const Cairo::RefPtr<Cairo::Context>& cr, int width, int h
 void FlatButton::Press() {
     if (enabled_)
         pressed_.emit();
+}
+
+void FlatButton::SetKeys(const std::vector<std::string>& keys) {
+    std::vector<Key> parsed;
+    for (const std::string& key : keys) {
+        guint value = 0;
+        GdkModifierType modifiers{};
+        gtk_accelerator_parse(key.c_str(), &value, &modifiers);
+        if (value == 0)
+            throw std::invalid_argument("No key is named " + key);
+        parsed.push_back({gdk_keyval_to_lower(value), modifiers});
+    }
+    keys_ = std::move(parsed);
+}
+
+std::string FlatButton::KeyBinding() const {
+    if (keys_.empty())
+        return {};
+    gchar* name = gtk_accelerator_name(keys_.front().Value, keys_.front().Modifiers);
+    std::string text = name ? name : "";
+    g_free(name);
+    return text;
+}
+
+bool FlatButton::IsKey(const GdkEventKey* event) const {
+    const auto modifiers = static_cast<GdkModifierType>(
+        event->state & (GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK));
+    const guint value = gdk_keyval_to_lower(event->keyval);
+    for (const Key& key : keys_)
+        if (key.Value == value && key.Modifiers == modifiers)
+            return true;
+    return false;
 }
 
 bool FlatButton::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
