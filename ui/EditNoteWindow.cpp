@@ -385,13 +385,8 @@ bool EditNoteWindow::Calendar_KeyPressed(GdkEventKey* event) {
     if (!IsActivationKey(event) || event->keyval == GDK_KEY_space ||
         event->keyval == GDK_KEY_KP_Space)
         return false;
-    // Return picks the day the keys have moved to, which the calendar itself selects on Space
-    // only; then the date goes into its field, as "Select Calendar Date" does, and the keys go
-    // back there.
-    GdkEvent* space = gdk_event_copy(reinterpret_cast<GdkEvent*>(event));
-    space->key.keyval = GDK_KEY_space;
-    DatePicker1().event(space);
-    gdk_event_free(space);
+    // Return takes the day the keys have selected into its field, as "Select Calendar Date"
+    // does, and the keys go back to the field.
     btnSelectDate_Pressed();
     if (Gtk::Entry* field = DateFieldEntry(DateField))
         field->grab_focus();
