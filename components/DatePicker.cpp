@@ -1,7 +1,7 @@
 #include "components/DatePicker.h"
 
-#include <gdk/gdkkeysyms.h>
 #include <algorithm>
+#include <gdk/gdkkeysyms.h>
 #include <glib.h>
 
 DatePicker::DatePicker(const Glib::ustring& name) {
@@ -75,8 +75,8 @@ void DatePicker::MoveSelection(int days) {
 void DatePicker::MoveSelectionByMonths(int months) {
     guint year = 0, month = 0, day = 0;
     get_date(year, month, day);
-    GDate* date = g_date_new_dmy(1, static_cast<GDateMonth>(month + 1),
-                                 static_cast<GDateYear>(year));
+    GDate* date =
+        g_date_new_dmy(1, static_cast<GDateMonth>(month + 1), static_cast<GDateYear>(year));
     if (months >= 0)
         g_date_add_months(date, static_cast<guint>(months));
     else

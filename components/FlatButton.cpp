@@ -107,9 +107,19 @@ void FlatButton::SetKeys(const std::vector<std::string>& keys) {
 std::string FlatButton::KeyBinding() const {
     if (keys_.empty())
         return {};
-    gchar* name = gtk_accelerator_name(keys_.front().Value, keys_.front().Modifiers);
-    std::string text = name ? name : "";
-    g_free(name);
+    // Spelt out as assistive technologies read it: GTK's own notation says "<Primary>".
+    const Key& key = keys_.front();
+    std::string text;
+    if (key.Modifiers & GDK_SHIFT_MASK)
+        text += "<Shift>";
+    if (key.Modifiers & GDK_CONTROL_MASK)
+        text += "<Control>";
+    if (key.Modifiers & GDK_MOD1_MASK)
+        text += "<Alt>";
+    if (key.Modifiers & GDK_SUPER_MASK)
+        text += "<Super>";
+    if (const char* name = gdk_keyval_name(key.Value))
+        text += name;
     return text;
 }
 

@@ -203,6 +203,8 @@ void EditNoteWindow::_CreateControls0() {
     auto& picker =
         AddControl<DatePicker>("DatePicker1", {803, 280, 263, 221}, LeftTop, "DatePicker1");
     picker.set_visible(false);
+    // Read as what it is; the button below it says what it is for.
+    Style::SetAccessibleName(picker, "Calendar");
     picker.signal_key_press_event().connect(
         [this](GdkEventKey* event) { return Calendar_KeyPressed(event); }, false);
 

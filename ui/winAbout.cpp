@@ -110,6 +110,7 @@ void winAbout::_CreateControls0() {
     picture->show();
     // What the picture says, for those who cannot see it.
     Style::SetAccessibleName(donate, "Donate PayPal");
+    Style::SetAccessibleName(*picture, "Donate PayPal");
     donate.signal_button_press_event().connect([this](GdkEventButton* event) {
         return imgDonate_MouseDown(static_cast<int>(event->x), static_cast<int>(event->y));
     });
