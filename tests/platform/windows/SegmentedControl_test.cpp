@@ -3,7 +3,6 @@
 
 #include <gdk/gdkkeysyms.h>
 #include <gtkmm/window.h>
-
 #include <string>
 #include <vector>
 
