@@ -132,7 +132,7 @@ void NotesWindow::_CreateControls0() {
     SetUpFlatButton(
         remove, false,
         ButtonColours({255, 150, 150}, {255, 128, 128}, {255, 150, 150}, {255, 128, 128}));
-    // Delete in the list, as in GNOME's lists; the window presses it (KeyPressed).
+    // Delete in the list, as in GNOME's lists; the window presses it (on_key_press_event).
     remove.SetKeys({"Delete", "KP_Delete"});
     removeNoteButtonPressed_ =
         remove.signal_pressed().connect([this] { RemoveNoteButton_Pressed(RemoveNoteButton()); });
