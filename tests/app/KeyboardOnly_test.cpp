@@ -9,6 +9,7 @@
 #include <ctime>
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <string>
 #include <thread>
 
 namespace {
@@ -122,10 +123,12 @@ TEST_F(KeyboardOnlyTest, ANoteIsAddedEditedAndRemovedAndTheNameTypedWithKeysAlon
     Keys({"Ctrl+q"});
     ASSERT_TRUE(program->EndsWithZero());
 
+    // The calendar opens on the day the note was entered, today; Right moved it on by one.
     const std::string today = FormatDate(CurrentDateTime(), "MM/dd/yyyy");
-    std::time_t now = std::time(nullptr);
-    std::tm day = *std::localtime(&now);
-    day.tm_mday += 1;
+    std::tm day{};
+    day.tm_mon = std::stoi(today.substr(0, 2)) - 1;
+    day.tm_mday = std::stoi(today.substr(3, 2)) + 1;
+    day.tm_year = std::stoi(today.substr(6)) - 1900;
     day.tm_hour = 12;
     std::mktime(&day);
     const DateTime tomorrow = MakeDate(day.tm_year + 1900, day.tm_mon + 1, day.tm_mday);
