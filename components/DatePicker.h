@@ -5,7 +5,9 @@
 
 // The month calendar the editor picks dates from. It starts hidden and stays hidden when its
 // window shows all its children; its owner shows and hides it through the visible flag. It never
-// jumps to a given date on its own: it keeps whatever the user last selected.
+// jumps to a given date on its own: it keeps whatever the user last selected. From the keyboard
+// the arrow keys select the day before or after (Left, Right) or a week away (Up, Down), and Page
+// Up and Page Down a month away, so the day marked is always the one the keys have reached.
 class DatePicker : public Gtk::Calendar {
 public:
     struct Date {
@@ -22,6 +24,13 @@ public:
     // Raised when the user selects a day or moves to another month or year.
     sigc::signal<void>& SignalDateChanged() { return dateChanged_; }
 
+protected:
+    bool on_key_press_event(GdkEventKey* event) override;
+
 private:
+    // Selects the date that many days from the selected one.
+    void MoveSelection(int days);
+    void MoveSelectionByMonths(int months);
+
     sigc::signal<void> dateChanged_;
 };

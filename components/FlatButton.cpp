@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <atkmm/object.h>
 #include <cmath>
+#include <gtk/gtk.h>
+#include <stdexcept>
 
 FlatButton::FlatButton(const std::string& caption)
     : Glib::ObjectBase("BrevantFlatButton"), caption_(caption) {
@@ -87,6 +89,48 @@ void FlatButton::Paint(const Cairo::RefPtr<Cairo::Context>& cr, int width, int h
 void FlatButton::Press() {
     if (enabled_)
         pressed_.emit();
+}
+
+void FlatButton::SetKeys(const std::vector<std::string>& keys) {
+    std::vector<Key> parsed;
+    for (const std::string& key : keys) {
+        guint value = 0;
+        GdkModifierType modifiers{};
+        gtk_accelerator_parse(key.c_str(), &value, &modifiers);
+        if (value == 0)
+            throw std::invalid_argument("No key is named " + key);
+        parsed.push_back({gdk_keyval_to_lower(value), modifiers});
+    }
+    keys_ = std::move(parsed);
+}
+
+std::string FlatButton::KeyBinding() const {
+    if (keys_.empty())
+        return {};
+    // Spelt out as assistive technologies read it: GTK's own notation says "<Primary>".
+    const Key& key = keys_.front();
+    std::string text;
+    if (key.Modifiers & GDK_SHIFT_MASK)
+        text += "<Shift>";
+    if (key.Modifiers & GDK_CONTROL_MASK)
+        text += "<Control>";
+    if (key.Modifiers & GDK_MOD1_MASK)
+        text += "<Alt>";
+    if (key.Modifiers & GDK_SUPER_MASK)
+        text += "<Super>";
+    if (const char* name = gdk_keyval_name(key.Value))
+        text += name;
+    return text;
+}
+
+bool FlatButton::IsKey(const GdkEventKey* event) const {
+    const auto modifiers = static_cast<GdkModifierType>(
+        event->state & (GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK));
+    const guint value = gdk_keyval_to_lower(event->keyval);
+    for (const Key& key : keys_)
+        if (key.Value == value && key.Modifiers == modifiers)
+            return true;
+    return false;
 }
 
 bool FlatButton::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {

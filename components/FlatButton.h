@@ -4,6 +4,7 @@
 
 #include <gtkmm/drawingarea.h>
 #include <string>
+#include <vector>
 
 // Face colours of a flat push button per state. The hover colour is stored but its use is
 // switched off unless UseHover is set.
@@ -18,7 +19,8 @@ struct FlatButtonColours {
 // A push button drawn flat: a rounded face without border, its caption centred in the bold
 // system font. It never takes the keyboard focus; it raises its pressed event when the mouse
 // button is released over it after a press, or when an assistive technology runs its "click"
-// action.
+// action. Its window presses it from the keyboard through the keys it is given, which its
+// "click" action names to assistive technologies.
 class FlatButton : public Gtk::DrawingArea {
 public:
     explicit FlatButton(const std::string& caption);
@@ -52,6 +54,14 @@ public:
     // Raises the pressed event, as a completed click would (used by assistive technologies).
     void Press();
 
+    // The keys that press the button, in GTK's accelerator notation ("<Control>n", "Delete"),
+    // the first being the one announced; an unknown name throws std::invalid_argument.
+    void SetKeys(const std::vector<std::string>& keys);
+    // The announced key, empty when the button has none.
+    std::string KeyBinding() const;
+    // Whether the key event is one of the button's keys (Shift, Ctrl, Alt and Super must match).
+    bool IsKey(const GdkEventKey* event) const;
+
 protected:
     bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
     bool on_button_press_event(GdkEventButton* event) override;
@@ -69,5 +79,10 @@ private:
     bool enabled_ = true;
     bool down_ = false;
     bool inside_ = false;
+    struct Key {
+        guint Value;
+        GdkModifierType Modifiers;
+    };
+    std::vector<Key> keys_;
     sigc::signal<void> pressed_;
 };

@@ -5,6 +5,7 @@
 #include <glibmm/main.h>
 #include <gtk/gtk-a11y.h>
 #include <gtk/gtk.h>
+#include <string>
 
 namespace {
 
@@ -49,9 +50,23 @@ gboolean DoAction(AtkAction* action, gint index) {
     return true;
 }
 
+// The key that presses the button, so that a screen reader announces it with the button.
+const gchar* GetKeybinding(AtkAction* action, gint index) {
+    FlatButton* button = ButtonOf(action);
+    if (index != 0 || !button)
+        return nullptr;
+    // ATK hands out the text without freeing it: it is kept on the accessible object.
+    const std::string key = button->KeyBinding();
+    if (key.empty())
+        return nullptr;
+    g_object_set_data_full(G_OBJECT(action), "brevant-key-binding", g_strdup(key.c_str()), g_free);
+    return static_cast<const gchar*>(g_object_get_data(G_OBJECT(action), "brevant-key-binding"));
+}
+
 void brevant_flat_button_accessible_action_init(AtkActionIface* iface) {
     iface->get_n_actions = GetNActions;
     iface->get_name = GetName;
+    iface->get_keybinding = GetKeybinding;
     iface->do_action = DoAction;
 }
 

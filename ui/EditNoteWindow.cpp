@@ -72,9 +72,12 @@ void EditNoteWindow::CreateControls() {
 }
 
 void EditNoteWindow::_CreateControls0() {
+    // A caption's underscore marks its mnemonic: Alt and that letter move to the label's field.
+    // GTK underlines the letter only while Alt is held, so the label reads as designed.
     auto label = [this](const char* name, DesignRect design, unsigned anchors, const char* caption,
                         double points, bool rightAligned) -> Gtk::Label& {
-        auto& control = AddControl<Gtk::Label>(name, design, anchors, caption);
+        auto& control = AddControl<Gtk::Label>(name, design, anchors);
+        control.set_text_with_mnemonic(caption);
         Style::SetTextColour(control, Black);
         Style::SetFont(control, points, true);
         control.set_xalign(rightAligned ? 1.0f : 0.0f);
@@ -114,6 +117,17 @@ void EditNoteWindow::_CreateControls0() {
                 }
             },
             false);
+        // Space or Return opens the calendar for the field, as a click does, and gives it the
+        // keys; Return there picks the day (Calendar_KeyPressed).
+        control.signal_key_press_event().connect(
+            [this, number](GdkEventKey* event) {
+                if (!IsActivationKey(event))
+                    return false;
+                DateFieldClicked(number);
+                DatePicker1().grab_focus();
+                return true;
+            },
+            false);
     };
     auto flatButton = [this](const char* name, DesignRect design, const char* caption,
                              Colour face) -> FlatButton& {
@@ -127,14 +141,14 @@ void EditNoteWindow::_CreateControls0() {
         return control;
     };
 
-    auto& titleLabel = label("lblTitle", {31, 10, 100, 20}, LeftTop, "Title:", 12, false);
+    auto& titleLabel = label("lblTitle", {31, 10, 100, 20}, LeftTop, "_Title:", 12, false);
     auto& title = field("NoteTitleField", {31, 30, 749, 24});
     Style::LabelControl(titleLabel, title);
     // A title is one list row high: pasted line breaks and tabs become spaces.
     OneLineField::Keep(title, true);
     title.signal_changed().connect([this] { NoteTitleField_TextChanged(); });
 
-    auto& detailsLabel = label("lblDetails", {31, 66, 100, 20}, LeftTop, "Details:", 12, false);
+    auto& detailsLabel = label("lblDetails", {31, 66, 100, 20}, LeftTop, "_Details:", 12, false);
     auto& details = AddControl<TextArea>("NoteDetailsArea", {31, 87, 749, 434},
                                          AnchorLeft | AnchorTop | AnchorBottom, "NoteDetailsArea");
     Style::SetBackgroundColour(details.View(), White);
@@ -144,8 +158,8 @@ void EditNoteWindow::_CreateControls0() {
     Style::LabelControl(detailsLabel, details.View());
     details.SignalTextChanged().connect([this] { NoteDetailsArea_TextChanged(); });
 
-    auto& categoryLabel =
-        label("lblCatagory", {31, 533, 100, 20}, AnchorLeft | AnchorBottom, "Category:", 12, false);
+    auto& categoryLabel = label("lblCatagory", {31, 533, 100, 20}, AnchorLeft | AnchorBottom,
+                                "C_ategory:", 12, false);
     auto& category = AddControl<SegmentedControl>("NoteCategory", {31, 556, 749, 24},
                                                   AnchorLeft | AnchorBottom, "NoteCategory");
     Style::LabelControl(categoryLabel, category);
@@ -153,29 +167,29 @@ void EditNoteWindow::_CreateControls0() {
         category.AddSegment(caption, 145, caption == CategoryCaptions[1]);
     category.SizeToFit();
 
-    auto& priorityLabel = label("lblPriority", {803, 30, 99, 20}, LeftTop, "Priority:", 12, true);
-    auto& stageLabel = label("lblStage", {803, 66, 99, 20}, LeftTop, "Stage:", 12, true);
+    auto& priorityLabel = label("lblPriority", {803, 30, 99, 20}, LeftTop, "_Priority:", 12, true);
+    auto& stageLabel = label("lblStage", {803, 66, 99, 20}, LeftTop, "_Stage:", 12, true);
     auto& stage =
         AddControl<PopupMenu>("popNoteStageField", {914, 66, 80, 22}, LeftTop,
                               std::vector<std::string>(std::begin(StageRows), std::end(StageRows)));
     Style::LabelControl(stageLabel, stage);
 
     auto& progressLabel =
-        label("lblProgress", {803, 100, 99, 20}, LeftTop, "% Varozora:", 12, true);
+        label("lblProgress", {803, 100, 99, 20}, LeftTop, "% _Varozora:", 12, true);
     auto& progress = field("NoteProgressField", {914, 100, 80, 24});
     Style::LabelControl(progressLabel, progress);
     progress.set_alignment(0.5f);
     progress.signal_changed().connect([this] { NoteProgressField_TextChanged(); });
 
     dateField("NoteEntryDateField", {914, 132, 131, 24}, 1,
-              label("lblEntryDate", {803, 136, 100, 20}, LeftTop, "Entry Date:", 12, true));
+              label("lblEntryDate", {803, 136, 100, 20}, LeftTop, "_Entry Date:", 12, true));
     dateField("NoteDueDateField", {915, 172, 131, 24}, 2,
-              label("lblDueDate", {803, 172, 100, 20}, LeftTop, "Due Date:", 12, true));
+              label("lblDueDate", {803, 172, 100, 20}, LeftTop, "D_ue Date:", 12, true));
     dateField("NoteStartedDateField", {915, 208, 131, 24}, 3,
-              label("lblStartedDate", {803, 208, 100, 20}, LeftTop, "Started Date:", 12, true));
+              label("lblStartedDate", {803, 208, 100, 20}, LeftTop, "Sta_rted Date:", 12, true));
     dateField(
         "NoteCompletionDateField", {915, 244, 131, 24}, 4,
-        label("lblCompletionDate", {792, 244, 111, 20}, LeftTop, "Completion Date:", 12, true));
+        label("lblCompletionDate", {792, 244, 111, 20}, LeftTop, "C_ompletion Date:", 12, true));
 
     std::vector<std::string> priorities;
     for (int row = 0; row < PriorityRows; ++row)
@@ -189,6 +203,10 @@ void EditNoteWindow::_CreateControls0() {
     auto& picker =
         AddControl<DatePicker>("DatePicker1", {803, 280, 263, 221}, LeftTop, "DatePicker1");
     picker.set_visible(false);
+    // Read as what it is; the button below it says what it is for.
+    Style::SetAccessibleName(picker, "Calendar");
+    picker.signal_key_press_event().connect(
+        [this](GdkEventKey* event) { return Calendar_KeyPressed(event); }, false);
 
     auto& selectDate = AddControl<Gtk::Button>("btnSelectDate", {844, 503, 179, 30}, LeftTop,
                                                "Select Calendar Date");
@@ -200,10 +218,12 @@ void EditNoteWindow::_CreateControls0() {
 
     auto& save = flatButton("btnSave", {986, 556, 80, 30}, "Save", Colour{128, 255, 128});
     save.SetEnabled(false);
+    // Ctrl+Return as well as Ctrl+S: Return alone writes a line break in the details.
+    save.SetKeys({"<Control>s", "<Control>Return", "<Control>KP_Enter"});
     save.signal_pressed().connect([this] { btnSave_Pressed(); });
-    flatButton("btnCancel", {894, 556, 80, 30}, "Cancel", Colour{255, 128, 128})
-        .signal_pressed()
-        .connect([this] { btnCancel_Pressed(); });
+    auto& cancel = flatButton("btnCancel", {894, 556, 80, 30}, "Cancel", Colour{255, 128, 128});
+    cancel.SetKeys({"Escape"});
+    cancel.signal_pressed().connect([this] { btnCancel_Pressed(); });
 }
 
 NoteRef EditNoteWindow::CurrentNote() {
@@ -350,11 +370,44 @@ bool EditNoteWindow::on_delete_event(GdkEventAny*) {
 }
 
 bool EditNoteWindow::on_key_press_event(GdkEventKey* event) {
-    if (event->keyval == GDK_KEY_Escape && !IsClosed()) {
-        btnCancel_Pressed();
-        return true;
+    // Ahead of the focused field, so that Ctrl+Return in the details saves rather than writes.
+    if (!IsClosed()) {
+        for (FlatButton* button : {&btnSave(), &btnCancel()}) {
+            if (button->IsKey(event)) {
+                // A disabled button takes its key all the same: nothing happens.
+                button->Press();
+                return true;
+            }
+        }
     }
     return Window::on_key_press_event(event);
+}
+
+bool EditNoteWindow::Calendar_KeyPressed(GdkEventKey* event) {
+    if (!IsActivationKey(event) || event->keyval == GDK_KEY_space ||
+        event->keyval == GDK_KEY_KP_Space)
+        return false;
+    // Return takes the day the keys have selected into its field, as "Select Calendar Date"
+    // does, and the keys go back to the field.
+    btnSelectDate_Pressed();
+    if (Gtk::Entry* field = DateFieldEntry(DateField))
+        field->grab_focus();
+    return true;
+}
+
+bool EditNoteWindow::IsActivationKey(const GdkEventKey* event) {
+    if (event->state & (GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK))
+        return false;
+    switch (event->keyval) {
+    case GDK_KEY_space:
+    case GDK_KEY_KP_Space:
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+    case GDK_KEY_ISO_Enter:
+        return true;
+    default:
+        return false;
+    }
 }
 
 Gtk::Label& EditNoteWindow::lblTitle() const {

@@ -14,6 +14,8 @@
 #include "ui/EditNoteWindow.h"
 #include "ui/MainMenuBar.h"
 
+#include <gdk/gdkkeysyms.h>
+
 namespace {
 
 constexpr Colour Background{240, 240, 240};
@@ -92,6 +94,7 @@ void NotesWindow::_CreateControls0() {
                       "Due Date", "Started Date", "Completion Date"});
     list.SetColumnWidths("65,*,90,96,90.6,88,88,102,130");
     list.SetHeaderVisible(true);
+    list.SetAccessibleName("Notes");
     notesListDoublePressed_ =
         list.signal_double_pressed().connect([this] { NotesList_DoublePressed(NotesList()); });
     notesListSelectionChanged_ = list.signal_selection_changed().connect(
@@ -129,6 +132,8 @@ void NotesWindow::_CreateControls0() {
     SetUpFlatButton(
         remove, false,
         ButtonColours({255, 150, 150}, {255, 128, 128}, {255, 150, 150}, {255, 128, 128}));
+    // Delete in the list, as in GNOME's lists; the window presses it (on_key_press_event).
+    remove.SetKeys({"Delete", "KP_Delete"});
     removeNoteButtonPressed_ =
         remove.signal_pressed().connect([this] { RemoveNoteButton_Pressed(RemoveNoteButton()); });
     auto& edit = AddControl<FlatButton>("EditNoteButton", {1018, 562, 85, 30},
@@ -136,6 +141,8 @@ void NotesWindow::_CreateControls0() {
     SetUpFlatButton(
         edit, false,
         ButtonColours({255, 255, 128}, {255, 255, 128}, {255, 255, 128}, {255, 255, 128}));
+    // Return on a row opens it, through the list's own row activation.
+    edit.SetKeys({"Return", "KP_Enter"});
     editNoteButtonPressed_ =
         edit.signal_pressed().connect([this] { EditNoteButton_Pressed(EditNoteButton()); });
     auto& add = AddControl<FlatButton>("AddNoteButton", {10, 560, 85, 30},
@@ -143,8 +150,44 @@ void NotesWindow::_CreateControls0() {
     SetUpFlatButton(
         add, true,
         ButtonColours({128, 255, 128}, {128, 255, 128}, {128, 255, 128}, {128, 255, 128}));
+    add.SetKeys({"<Control>n"});
     addNoteButtonPressed_ =
         add.signal_pressed().connect([this] { AddNoteButton_Pressed(AddNoteButton()); });
+}
+
+bool NotesWindow::on_key_press_event(GdkEventKey* event) {
+    if (IsClosed())
+        return Window::on_key_press_event(event);
+    if (AddNoteButton().IsKey(event)) {
+        AddNoteButton().Press();
+        return true;
+    }
+    // Only in the list: in the name field Delete deletes text.
+    if (NotesList().View().has_focus() && RemoveNoteButton().IsKey(event)) {
+        RemoveNoteButton().Press();
+        return true;
+    }
+    // F6 moves between the window's two parts, the list and the name field, as between the
+    // panes of GNOME's programs.
+    const auto modifiers = event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK);
+    if (event->keyval == GDK_KEY_F6 && modifiers == 0) {
+        if (txtName().has_focus())
+            FocusList();
+        else
+            txtName().grab_focus();
+        return true;
+    }
+    return Window::on_key_press_event(event);
+}
+
+void NotesWindow::FocusList() {
+    // Taking the focus, a list without a cursor selects its first row; the focus alone changes
+    // no selection here, and the keys then move from the first row.
+    ListBox& list = NotesList();
+    const bool hadSelection = list.SelectedIndex() != -1;
+    list.View().grab_focus();
+    if (!hadSelection)
+        list.SetSelectedIndex(-1);
 }
 
 ListBox& NotesWindow::NotesList() {
@@ -247,6 +290,8 @@ void NotesWindow::Event_Opening() {
     FilePrintReport()->SetVisible(false);
     FileSeparator1()->SetVisible(false);
     LoadNotes();
+    // The keys go to the list first: arrows pick a row, Return opens it, Delete removes it.
+    FocusList();
 }
 
 void NotesWindow::Event_Closing() {

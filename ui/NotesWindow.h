@@ -179,6 +179,12 @@ public:
     static void AddNoteRow(ListBox& list, const NoteRef& note);
 
 protected:
+    // Ctrl+N adds, Delete in the list removes, F6 moves between the list and the name field.
+    bool on_key_press_event(GdkEventKey* event) override;
+
+    // Gives the list the keyboard focus without selecting a row.
+    void FocusList();
+
     // The entry of that name in the window's current menu bar.
     MenuEntry* MenuItemNamed(const char* name) const;
 

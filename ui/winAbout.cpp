@@ -5,9 +5,11 @@
 #include "platform/system/Text.h"
 #include "platform/system/TextWriter.h"
 #include "platform/windows/Application.h"
+#include "platform/windows/ClickableBox.h"
 #include "platform/windows/Style.h"
 #include "ui/winLicense.h"
 
+#include <gdk/gdkkeysyms.h>
 #include <glibmm/markup.h>
 
 namespace {
@@ -83,9 +85,9 @@ void winAbout::_CreateControls0() {
     ok.set_can_default(true);
     ok.signal_clicked().connect(sigc::mem_fun(*this, &winAbout::Button1_Pressed));
 
-    // Labels and pictures have no window of their own to take presses, so each sits in an
-    // event box that does.
-    auto& link = AddControl<Gtk::EventBox>("lblLink", {22, 198, 190, 20}, topLeft);
+    // Labels and pictures have no window of their own to take presses, so each sits in a box
+    // that does, and that the keyboard and assistive technologies can press as well.
+    auto& link = AddControl<ClickableBox>("lblLink", {22, 198, 190, 20}, topLeft, ATK_ROLE_LINK);
     auto* linkText = Gtk::manage(new Gtk::Label(kMakerWebAddress));
     linkText->set_xalign(0);
     linkText->set_ellipsize(Pango::ELLIPSIZE_END);
@@ -97,8 +99,10 @@ void winAbout::_CreateControls0() {
     link.signal_button_press_event().connect([this](GdkEventButton* event) {
         return lblLink_MouseDown(static_cast<int>(event->x), static_cast<int>(event->y));
     });
+    link.signal_activated().connect([this] { lblLink_MouseDown(0, 0); });
 
-    auto& donate = AddControl<Gtk::EventBox>("imgDonate", {22, 239, 190, 105}, topLeft);
+    auto& donate =
+        AddControl<ClickableBox>("imgDonate", {22, 239, 190, 105}, topLeft, ATK_ROLE_LINK);
     auto* picture = Gtk::manage(new Gtk::Image());
     if (auto pixbuf = DonatePayPal())
         picture->set(pixbuf);
@@ -106,9 +110,11 @@ void winAbout::_CreateControls0() {
     picture->show();
     // What the picture says, for those who cannot see it.
     Style::SetAccessibleName(donate, "Donate PayPal");
+    Style::SetAccessibleName(*picture, "Donate PayPal");
     donate.signal_button_press_event().connect([this](GdkEventButton* event) {
         return imgDonate_MouseDown(static_cast<int>(event->x), static_cast<int>(event->y));
     });
+    donate.signal_activated().connect([this] { imgDonate_MouseDown(0, 0); });
 
     auto& license =
         AddControl<Gtk::Button>("btnLicense", {52, 164, 130, 22}, topLeft, "License Agreement");
@@ -118,6 +124,12 @@ void winAbout::_CreateControls0() {
 
     // OK answers the Return key.
     ok.grab_default();
+
+    // Tab goes through the controls that can act, in the order they were made.
+    for (Gtk::Widget* control :
+         {static_cast<Gtk::Widget*>(&ok), static_cast<Gtk::Widget*>(&link),
+          static_cast<Gtk::Widget*>(&donate), static_cast<Gtk::Widget*>(&license)})
+        Content().SetTabStop(*control, true);
 }
 
 Gtk::Label& winAbout::lblProgramName() const {
@@ -161,6 +173,16 @@ void winAbout::Button1_Pressed() {
 bool winAbout::on_delete_event(GdkEventAny*) {
     Button1_Pressed();
     return true;
+}
+
+bool winAbout::on_key_press_event(GdkEventKey* event) {
+    // Escape puts the window away as OK does.
+    if (event->keyval == GDK_KEY_Escape &&
+        (event->state & (GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK)) == 0) {
+        Button1_Pressed();
+        return true;
+    }
+    return Window::on_key_press_event(event);
 }
 
 bool winAbout::lblLink_MouseDown(int, int) {

@@ -42,6 +42,7 @@ protected:
     void Event_Opening() override;
     // A close request from the window manager hides the window, as OK does.
     bool on_delete_event(GdkEventAny* event) override;
+    bool on_key_press_event(GdkEventKey* event) override;
 
 private:
     void Layout();

@@ -4,6 +4,7 @@
 #include "platform/windows/Style.h"
 #include "ui/winAbout.h"
 
+#include <gdk/gdkkeysyms.h>
 #include <gtkmm/cssprovider.h>
 
 namespace {
@@ -104,6 +105,8 @@ void winLicense::_CreateControls0() {
     Style::SetBackgroundColour(text.View(), {255, 255, 255});
     text.set_shadow_type(Gtk::SHADOW_IN);
     text.SetSpellChecking(true);
+    // Read as what it holds; the name of a control means nothing to a listener.
+    Style::SetAccessibleName(text.View(), "License Agreement");
 
     auto& ok =
         AddControl<Gtk::Button>("btnOK", {505, 543, 84, 24}, AnchorRight | AnchorBottom, "OK");
@@ -111,6 +114,20 @@ void winLicense::_CreateControls0() {
     Style::SetTextColour(ok, {0, 0, 0});
     Style::SetBackgroundColour(ok, {128, 255, 128});
     ok.signal_clicked().connect(sigc::mem_fun(*this, &winLicense::btnOK_Pressed));
+
+    // Tab (and Ctrl+Tab, which a text area passes on) leads from the text to OK and back.
+    Content().SetTabStop(text, true);
+    Content().SetTabStop(ok, true);
+}
+
+bool winLicense::on_key_press_event(GdkEventKey* event) {
+    // Escape closes the window as OK does.
+    if (event->keyval == GDK_KEY_Escape &&
+        (event->state & (GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK)) == 0) {
+        btnOK_Pressed();
+        return true;
+    }
+    return Window::on_key_press_event(event);
 }
 
 TextArea& winLicense::txtLicense() const {

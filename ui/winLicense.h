@@ -25,6 +25,7 @@ public:
 
 protected:
     void Event_Opening() override;
+    bool on_key_press_event(GdkEventKey* event) override;
 
 private:
     void Layout();

@@ -46,6 +46,8 @@ ListBox::ListBox() {
     view_.signal_row_activated().connect(
         [this](const Gtk::TreeModel::Path&, Gtk::TreeViewColumn*) { doublePressed_.emit(); });
     view_.AccessibleMade = [this] {
+        if (!accessibleName_.empty())
+            Style::SetAccessibleName(view_, accessibleName_);
         for (int column = 0; column < ColumnCount(); ++column)
             if (Gtk::Button* button = view_.get_column(column)->get_button())
                 Style::SetAccessibleName(*button, headings_[column]);
@@ -60,6 +62,13 @@ ListBox::~ListBox() {
     gtk_tree_view_set_model(view_.gobj(), nullptr);
     ListRowModel::Forget(model_);
     g_object_unref(model_);
+}
+
+void ListBox::SetAccessibleName(const std::string& name) {
+    accessibleName_ = name;
+    // Not made here when nobody has asked for it yet (see ListView); its making names it.
+    if (view_.HasAccessible())
+        Style::SetAccessibleName(view_, name);
 }
 
 void ListBox::SetHeadings(const std::vector<std::string>& headings) {

@@ -38,6 +38,8 @@ public:
     int ColumnPixelWidth(int column) const;
 
     void SetHeaderVisible(bool visible);
+    // What assistive technologies call the list's table.
+    void SetAccessibleName(const std::string& name);
     // Text size of rows and headings, in points.
     void SetFontSize(double points);
     double FontSize() const { return fontPoints_; }
@@ -82,6 +84,7 @@ private:
     const ListRows& Rows() const { return refilling_ ? refill_ : rows_; }
 
     std::vector<std::string> headings_;
+    std::string accessibleName_;
     std::string widthsText_;
     std::vector<double> widths_; // -1 for "*"
     double fontPoints_ = 0;

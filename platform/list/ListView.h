@@ -11,6 +11,9 @@ public:
     // Runs soon after the accessible object has been made, to name its parts.
     std::function<void()> AccessibleMade;
 
+    // Whether the accessible object has been made yet.
+    bool HasAccessible() const { return accessibleMade_; }
+
 protected:
     Glib::RefPtr<Atk::Object> get_accessible_vfunc() override;
 

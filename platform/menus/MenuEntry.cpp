@@ -79,10 +79,11 @@ void MenuEntry::ApplyCaption() {
         widget_->set_label(GtkMnemonicLabel(caption_));
         widget_->set_use_underline(true);
     }
-    // Separators have nothing to read aloud but their name.
-    const std::string spoken = IsSeparator() ? name_ : PlainCaption(caption_);
+    // A separator has nothing to read aloud: screen readers announce it by its role. Its name is
+    // the program's own key and is never read out.
+    const std::string spoken = IsSeparator() ? std::string() : PlainCaption(caption_);
     if (auto accessible = widget_->get_accessible())
-        accessible->set_name(spoken.empty() ? name_ : spoken);
+        accessible->set_name(spoken.empty() && !IsSeparator() ? name_ : spoken);
 }
 
 void MenuEntry::SetShortcut(const std::string& shortcut) {

@@ -44,6 +44,12 @@ void AnchorLayout::Put(Gtk::Widget& child, DesignRect design, unsigned anchors, 
     child.set_parent(*this);
 }
 
+void AnchorLayout::SetTabStop(Gtk::Widget& child, bool tabStop) {
+    for (Child& entry : children_)
+        if (entry.Widget == &child)
+            entry.TabStop = tabStop;
+}
+
 const AnchorLayout::Child* AnchorLayout::Find(const Gtk::Widget& widget) const {
     for (const Child& child : children_)
         if (child.Widget == &widget)

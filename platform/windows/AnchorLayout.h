@@ -30,6 +30,9 @@ public:
     ~AnchorLayout() override;
 
     void Put(Gtk::Widget& child, DesignRect design, unsigned anchors, bool tabStop = false);
+    // Makes a child a Tab stop or takes it out of the Tab order; Tab visits stops in the order
+    // they were put.
+    void SetTabStop(Gtk::Widget& child, bool tabStop);
 
     // Where a child goes in a content area of the given size (relative to the area).
     Gdk::Rectangle Placement(const Gtk::Widget& child, int width, int height) const;

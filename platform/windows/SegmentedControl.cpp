@@ -1,6 +1,7 @@
 #include "platform/windows/SegmentedControl.h"
 
 #include <atkmm/object.h>
+#include <gdk/gdkkeysyms.h>
 
 SegmentedControl::SegmentedControl(const Glib::ustring& name)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL) {
@@ -19,6 +20,8 @@ void SegmentedControl::AddSegment(const Glib::ustring& caption, int width, bool 
     segment->set_active(selected);
     updating_ = false;
     segment->signal_toggled().connect([this, index] { Segment_Toggled(index); });
+    segment->signal_key_press_event().connect(
+        [this, index](GdkEventKey* event) { return Segment_KeyPressed(index, event); }, false);
     pack_start(*segment, Gtk::PACK_EXPAND_WIDGET);
     segment->show();
     segments_.push_back(std::move(segment));
@@ -56,4 +59,52 @@ void SegmentedControl::Segment_Toggled(int index) {
     // Whatever the toggle did, the pressed segment ends up the only selected one.
     SetSegmentSelected(index, true);
     segmentPressed_.emit(index);
+}
+
+bool SegmentedControl::Segment_KeyPressed(int index, GdkEventKey* event) {
+    if (event->state & (GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK))
+        return false;
+    int step = 0;
+    switch (event->keyval) {
+    case GDK_KEY_Left:
+    case GDK_KEY_KP_Left:
+    case GDK_KEY_Up:
+    case GDK_KEY_KP_Up:
+        step = get_direction() == Gtk::TEXT_DIR_RTL &&
+                       (event->keyval == GDK_KEY_Left || event->keyval == GDK_KEY_KP_Left)
+                   ? 1
+                   : -1;
+        break;
+    case GDK_KEY_Right:
+    case GDK_KEY_KP_Right:
+    case GDK_KEY_Down:
+    case GDK_KEY_KP_Down:
+        step = get_direction() == Gtk::TEXT_DIR_RTL &&
+                       (event->keyval == GDK_KEY_Right || event->keyval == GDK_KEY_KP_Right)
+                   ? -1
+                   : 1;
+        break;
+    default:
+        return false;
+    }
+    // The ends stop the keys: the focus stays inside the control.
+    const int target = index + step;
+    if (target < 0 || target >= SegmentCount())
+        return true;
+    segments_[static_cast<std::size_t>(target)]->grab_focus();
+    SetSegmentSelected(target, true);
+    segmentPressed_.emit(target);
+    return true;
+}
+
+bool SegmentedControl::on_mnemonic_activate(bool) {
+    for (auto& segment : segments_) {
+        if (segment->get_active()) {
+            segment->grab_focus();
+            return true;
+        }
+    }
+    if (!segments_.empty())
+        segments_.front()->grab_focus();
+    return !segments_.empty();
 }

@@ -7,7 +7,9 @@
 
 // A row of joined toggle segments of which the user can select exactly one: pressing a segment
 // selects it and deselects the others, pressing the selected one keeps it. Code may also leave
-// every segment deselected, which the user cannot do.
+// every segment deselected, which the user cannot do. From the keyboard, as in a group of radio
+// buttons, the arrow keys select the segment before or after the focused one, and a mnemonic
+// aimed at the control focuses its selected segment.
 class SegmentedControl : public Gtk::Box {
 public:
     explicit SegmentedControl(const Glib::ustring& name);
@@ -24,8 +26,12 @@ public:
     // Raised with the segment's index after the user pressed it.
     sigc::signal<void, int>& SignalSegmentPressed() { return segmentPressed_; }
 
+protected:
+    bool on_mnemonic_activate(bool group_cycling) override;
+
 private:
     void Segment_Toggled(int index);
+    bool Segment_KeyPressed(int index, GdkEventKey* event);
 
     std::vector<std::unique_ptr<Gtk::ToggleButton>> segments_;
     sigc::signal<void, int> segmentPressed_;

@@ -2,12 +2,14 @@
 """The real program as a screen reader meets it, over AT-SPI: the About window's labels read
 their texts, the main window's and the editor's fields are found by the labels beside them, and
 the Add and Save buttons are pressed by their actions, which adds a note and saves it to the
-database.
+database. Every control of the program's windows is read by what a person sees, never by the
+program's own name for it, and each flat button names the key that presses it.
 
 Usage: Accessibility_test.py PROGRAM. Needs an X display (the tests run under xvfb-run).
 """
 
 import os
+import re
 import shutil
 import sqlite3
 import subprocess
@@ -85,6 +87,35 @@ def find(root, role, name=None):
         if accessible.get_role_name() == role and (name is None or accessible.get_name() == name):
             return accessible
     return None
+
+
+# What the program calls its controls: a kind prefix, or words run together in camel case
+# ("FileSeparator1", "NoteTitleField", "DatePicker1").
+CONTROL_NAME = re.compile(r"^(lbl|txt|btn|pop|img)[A-Z]|Separator|Field$|^[A-Z][a-z]+[A-Z]\w*$")
+# Roles whose objects only hold others; they may go unnamed.
+HOLDERS = {"filler", "panel", "scroll pane", "viewport", "menu bar", "scroll bar", "frame",
+           "unknown", "layered pane", "split pane"}
+
+
+def unnamed_or_misnamed(root):
+    """The objects under root that a screen reader would read wrongly, as "role 'name'"."""
+    wrong = []
+    for accessible in descendants(root):
+        role, name = accessible.get_role_name(), accessible.get_name() or ""
+        if CONTROL_NAME.search(name):
+            wrong.append("%s %r" % (role, name))
+        elif role == "separator":
+            if name:
+                wrong.append("%s %r" % (role, name))
+        elif role == "menu" and accessible.get_parent().get_role_name() == "combo box":
+            continue  # a pop-up's rows, read with the pop-up's own name
+        elif role not in HOLDERS and not name.strip():
+            wrong.append("%s %r" % (role, name))
+    return wrong
+
+
+def key_binding(Atspi, accessible):
+    return Atspi.Action.get_key_binding(accessible, 0)
 
 
 def labelled_by(Atspi, label):
@@ -166,7 +197,7 @@ class AccessibilityTest(unittest.TestCase):
         except sqlite3.Error:
             return []
 
-    def test_about_window_reads_its_labels_texts(self):
+    def open_about(self):
         # As a screen reader user does: the Help menu opens first, then About is chosen in it.
         # An open menu holds the display's pointer, so while another test's menu is open this
         # one cannot open yet: it is asked again.
@@ -183,7 +214,10 @@ class AccessibilityTest(unittest.TestCase):
                 return False
         wait_for(open_help_menu, 40, "the Help menu to open")
         press(Atspi, about_item)
-        about = wait_for(lambda: find(self.app, "frame", "About"), 20, "the About window")
+        return wait_for(lambda: find(self.app, "frame", "About"), 20, "the About window")
+
+    def test_about_window_reads_its_labels_texts(self):
+        about = self.open_about()
         labels = wait_for(lambda: [label.get_name() for label in descendants(about)
                                    if label.get_role_name() == "label"] or None,
                           10, "the About window's labels")
@@ -223,6 +257,43 @@ class AccessibilityTest(unittest.TestCase):
         wait_for(lambda: self.saved_titles() == ["Call the bank"], 20, "the note in the database")
         wait_for(lambda: find(self.app, "frame", "Brevant Varozora - Edit Item") is None, 10,
                  "the editor to close")
+
+    def test_every_control_reads_as_shown_and_buttons_name_their_keys(self):
+        Atspi = self.Atspi
+        self.assertEqual(unnamed_or_misnamed(self.main), [])
+        self.assertIsNotNone(find(self.main, "table", "Notes"))
+        self.assertGreaterEqual(len([a for a in descendants(self.main)
+                                     if a.get_role_name() == "separator"]), 2)
+        for caption, key in (("Add", "<Control>n"), ("Edit", "Return"), ("Remove", "Delete")):
+            self.assertEqual(key_binding(Atspi, find(self.main, "push button", caption)), key)
+
+        press(Atspi, find(self.main, "push button", "Add"))
+        editor = wait_for(lambda: find(self.app, "frame", "Brevant Varozora - Edit Item"), 20,
+                          "the editor")
+        self.assertEqual(unnamed_or_misnamed(editor), [])
+        for caption, key in (("Save", "<Control>s"), ("Cancel", "Escape")):
+            self.assertEqual(key_binding(Atspi, find(editor, "push button", caption)), key)
+        press(Atspi, find(editor, "push button", "Cancel"))
+        wait_for(lambda: find(self.app, "frame", "Brevant Varozora - Edit Item") is None, 10,
+                 "the editor to close")
+
+        about = self.open_about()
+        wait_for(lambda: find(about, "push button", "OK"), 10, "the About window's controls")
+        self.assertEqual(unnamed_or_misnamed(about), [])
+        links = [a for a in descendants(about) if a.get_role_name() == "link"]
+        self.assertEqual(len(links), 2, [a.get_name() for a in links])
+        for link in links:
+            self.assertTrue(link.get_state_set().contains(Atspi.StateType.FOCUSABLE),
+                            link.get_name())
+            self.assertIn("Action", link.get_interfaces(), link.get_name())
+            self.assertEqual(Atspi.Action.get_action_name(link, 0), "activate")
+
+        press(Atspi, find(about, "push button", "License Agreement"))
+        licence = wait_for(lambda: find(self.app, "frame", "License Agreement"), 20,
+                           "the licence window")
+        wait_for(lambda: find(licence, "push button", "OK"), 10, "the licence's controls")
+        self.assertEqual(unnamed_or_misnamed(licence), [])
+        self.assertIsNotNone(find(licence, "text", "License Agreement"))
 
 
 if __name__ == "__main__":

@@ -138,3 +138,39 @@ TEST_F(FlatButtonTest, CaptionIsBlackAndGreyWhenDisabled) {
 }
 
 } // namespace
+
+namespace {
+
+GdkEventKey KeyEvent(guint keyval, guint state) {
+    GdkEventKey event{};
+    event.type = GDK_KEY_PRESS;
+    event.keyval = keyval;
+    // Lock keys held down change nothing.
+    event.state = state | GDK_MOD2_MASK | GDK_LOCK_MASK;
+    return event;
+}
+
+TEST_F(FlatButtonTest, KeysMatchWithTheirModifiersOnlyAndTheFirstIsAnnounced) {
+    EXPECT_EQ(button->KeyBinding(), "");
+    button->SetKeys({"<Control>s", "<Control>Return"});
+    EXPECT_EQ(button->KeyBinding(), "<Control>s");
+    const struct {
+        guint keyval, state;
+        bool matches;
+    } cases[] = {
+        {GDK_KEY_s, GDK_CONTROL_MASK, true},
+        {GDK_KEY_S, GDK_CONTROL_MASK, true}, // Caps Lock on
+        {GDK_KEY_Return, GDK_CONTROL_MASK, true},
+        {GDK_KEY_s, 0, false},
+        {GDK_KEY_s, GDK_CONTROL_MASK | GDK_MOD1_MASK, false},
+        {GDK_KEY_Return, 0, false},
+    };
+    for (const auto& c : cases) {
+        GdkEventKey event = KeyEvent(c.keyval, c.state);
+        EXPECT_EQ(button->IsKey(&event), c.matches) << c.keyval << " " << c.state;
+    }
+    EXPECT_THROW(button->SetKeys({"<Control>nothing-such"}), std::invalid_argument);
+    EXPECT_EQ(button->KeyBinding(), "<Control>s") << "a refused list changes nothing";
+}
+
+} // namespace

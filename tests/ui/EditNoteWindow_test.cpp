@@ -219,6 +219,34 @@ TEST_F(EditNoteWindowTest, AssistiveTechnologiesReadWhatAPersonReadsAndFindField
     EXPECT_NE(Style::AccessibleName(details), "NoteDetailsArea");
 }
 
+// Alt and one letter per field, no letter twice; the labels read as designed.
+TEST_F(EditNoteWindowTest, EachLabelCarriesItsOwnMnemonicForItsField) {
+    const struct {
+        const char* label;
+        const char* text;
+        guint key;
+        Gtk::Widget* field;
+    } mnemonics[] = {
+        {"lblTitle", "Title:", GDK_KEY_t, &editor.NoteTitleField()},
+        {"lblDetails", "Details:", GDK_KEY_d, &editor.NoteDetailsArea().View()},
+        {"lblCatagory", "Category:", GDK_KEY_a, &editor.NoteCategory()},
+        {"lblPriority", "Priority:", GDK_KEY_p, &editor.popNotePriorityField()},
+        {"lblStage", "Stage:", GDK_KEY_s, &editor.popNoteStageField()},
+        {"lblProgress", "% Varozora:", GDK_KEY_v, &editor.NoteProgressField()},
+        {"lblEntryDate", "Entry Date:", GDK_KEY_e, &editor.NoteEntryDateField()},
+        {"lblDueDate", "Due Date:", GDK_KEY_u, &editor.NoteDueDateField()},
+        {"lblStartedDate", "Started Date:", GDK_KEY_r, &editor.NoteStartedDateField()},
+        {"lblCompletionDate", "Completion Date:", GDK_KEY_o, &editor.NoteCompletionDateField()},
+    };
+    for (const auto& m : mnemonics) {
+        auto& label = *dynamic_cast<Gtk::Label*>(editor.FindControl(m.label));
+        EXPECT_EQ(label.get_text(), m.text);
+        EXPECT_EQ(label.get_mnemonic_keyval(), m.key) << m.label;
+        EXPECT_EQ(label.get_mnemonic_widget(), m.field) << m.label;
+    }
+    EXPECT_EQ(editor.lblProgress1().get_mnemonic_keyval(), GDK_KEY_VoidSymbol);
+}
+
 TEST_F(EditNoteWindowTest, NewNoteCancelledGivesAnEmptyTitle) {
     Edit(nullptr, [](EditNoteWindow& e) {
         e.NoteTitleField().set_text("Typed, then thought better of it");

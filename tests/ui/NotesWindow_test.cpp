@@ -11,6 +11,7 @@
 #include "ui/NotesWindow.h"
 
 #include <cairomm/surface.h>
+#include <gdk/gdkkeysyms.h>
 #include <gtkmm/clipboard.h>
 
 namespace {
@@ -184,6 +185,34 @@ TEST_F(NotesWindowTest, TabInTheNameFieldInsertsNothingAndKeepsTheFocus) {
     // is_focus, not has_focus: with no window manager, which toplevel is active depends on the
     // other tests sharing the display.
     EXPECT_TRUE(name.is_focus());
+}
+
+// The list has the keys from the start without a row being selected for it; F6 moves between it
+// and the name field; Delete removes the selected note in the list and is text editing in the
+// name field.
+TEST_F(NotesWindowTest, KeysReachTheListAndTheNameAndDeleteRemovesOnlyFromTheList) {
+    NotesWindow& window = Open({MakeNote(1, 1, 1, 1, "one"), MakeNote(2, 2, 2, 2, "two")});
+    Gtk::Widget& list = window.NotesList().View();
+    Gtk::Entry& name = window.txtName();
+    EXPECT_TRUE(list.is_focus());
+    EXPECT_EQ(window.NotesList().SelectedIndex(), -1);
+    EXPECT_FALSE(window.RemoveNoteButton().Enabled());
+
+    PressKey(window, GDK_KEY_F6);
+    EXPECT_TRUE(name.is_focus());
+    name.set_text("Jane");
+    name.set_position(0);
+    PressKey(window, GDK_KEY_Delete);
+    EXPECT_EQ(name.get_text(), "ane");
+    PressKey(window, GDK_KEY_F6);
+    EXPECT_TRUE(list.is_focus());
+    EXPECT_EQ(window.NotesList().SelectedIndex(), -1) << "the focus alone selects nothing";
+    EXPECT_EQ(app.Notes.Count(), 2u);
+
+    window.NotesList().SetSelectedIndex(1);
+    PressKey(window, GDK_KEY_Delete);
+    ASSERT_EQ(app.Notes.Count(), 1u);
+    EXPECT_EQ(app.Notes.At(0)->Title, "one");
 }
 
 TEST_F(NotesWindowTest, AssistiveTechnologiesReadCaptionsAndTheNameFieldsLabel) {

@@ -7,6 +7,9 @@
 #include "ui/winAbout.h"
 #include "ui/winLicense.h"
 
+#include <atk/atk.h>
+#include <atkmm/object.h>
+#include <gdk/gdkkeysyms.h>
 #include <gtkmm/image.h>
 
 namespace {
@@ -78,6 +81,40 @@ TEST_F(WinAboutTest, TheLinkAndThePictureOpenTheBrowserAndTheWindowStays) {
     EXPECT_EQ(opened,
               (std::vector<std::string>{winAbout::kMakerWebAddress, winAbout::kDonationAddress}));
     EXPECT_TRUE(about.get_visible());
+}
+
+// Without a mouse: the focused link or picture opens its page on Space or Return, and a screen
+// reader's "activate" action does the same.
+TEST_F(WinAboutTest, TheLinkAndThePictureOpenTheBrowserFromKeysAndAssistiveActions) {
+    winAbout& about = winAbout::Instance();
+    ShowWindow(about);
+    ASSERT_TRUE(WaitUntil([&] { return about.get_mapped(); }));
+
+    about.lblLink().grab_focus();
+    PressKey(about, GDK_KEY_Return);
+    about.imgDonate().grab_focus();
+    PressKey(about, GDK_KEY_space);
+    RunPending();
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{winAbout::kMakerWebAddress, winAbout::kDonationAddress}));
+
+    opened.clear();
+    for (Gtk::Widget* control : {static_cast<Gtk::Widget*>(&about.lblLink()),
+                                 static_cast<Gtk::Widget*>(&about.imgDonate())}) {
+        AtkObject* accessible = control->get_accessible()->gobj();
+        ASSERT_TRUE(ATK_IS_ACTION(accessible));
+        EXPECT_EQ(atk_object_get_role(accessible), ATK_ROLE_LINK);
+        EXPECT_STREQ(atk_action_get_name(ATK_ACTION(accessible), 0), "activate");
+        EXPECT_TRUE(atk_action_do_action(ATK_ACTION(accessible), 0));
+    }
+    EXPECT_TRUE(WaitUntil([&] { return opened.size() == 2; }));
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{winAbout::kMakerWebAddress, winAbout::kDonationAddress}));
+    EXPECT_TRUE(about.get_visible());
+
+    // Escape puts the window away, as OK does.
+    PressKey(about, GDK_KEY_Escape);
+    EXPECT_FALSE(about.get_visible());
 }
 
 TEST_F(WinAboutTest, AssistiveTechnologiesReadTheTextsAPersonReads) {

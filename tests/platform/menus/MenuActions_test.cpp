@@ -101,7 +101,8 @@ TEST_F(MenuActionsTest, CaptionsBecomeGtkMnemonicsAndSeparatorsTheirOwnWidget) {
     MenuEntry& separator = Add(*FindMenuItem(bar, "FileMenu"), "FileSeparator1", "-");
     EXPECT_TRUE(separator.IsSeparator());
     EXPECT_NE(dynamic_cast<Gtk::SeparatorMenuItem*>(&separator.Widget()), nullptr);
-    EXPECT_EQ(separator.Widget().get_accessible()->get_name(), "FileSeparator1");
+    // Read by its role alone: its name is the program's key, not something to hear.
+    EXPECT_EQ(separator.Widget().get_accessible()->get_name(), "");
 }
 
 TEST(MenuShortcutTest, ParsesModifiersAndKeys) {

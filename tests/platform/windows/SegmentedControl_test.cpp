@@ -1,6 +1,8 @@
 #include "platform/windows/SegmentedControl.h"
 #include "support/GtkFixture.h"
 
+#include <gdk/gdkkeysyms.h>
+#include <gtkmm/window.h>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,35 @@ TEST_F(SegmentedControlTest, CodeCanClearEverySegmentAndThenSelectOne) {
     EXPECT_EQ(Selection(), "00100");
     Press(2);
     EXPECT_EQ(Selection(), "00100");
+}
+
+// As in a group of radio buttons: the arrows select the next or previous segment and take the
+// focus there, and stop at the ends; a label's mnemonic reaches the selected segment.
+TEST_F(SegmentedControlTest, ArrowKeysSelectTheNeighbourAndAMnemonicFocusesTheSelection) {
+    Gtk::Window window;
+    window.add(control);
+    control.show();
+    window.show();
+    std::vector<int> pressed;
+    control.SignalSegmentPressed().connect([&](int index) { pressed.push_back(index); });
+
+    EXPECT_TRUE(control.mnemonic_activate(false));
+    RunPending();
+    auto segments = control.get_children();
+    EXPECT_TRUE(segments.at(1)->is_focus());
+
+    const struct {
+        guint key;
+        const char* selection;
+    } steps[] = {{GDK_KEY_Right, "00100"}, {GDK_KEY_Down, "00010"}, {GDK_KEY_Right, "00001"},
+                 {GDK_KEY_Right, "00001"}, {GDK_KEY_Left, "00010"}, {GDK_KEY_Up, "00100"}};
+    for (const auto& step : steps) {
+        PressKey(window, step.key);
+        RunPending();
+        EXPECT_EQ(Selection(), step.selection) << step.key;
+    }
+    EXPECT_EQ(pressed, (std::vector<int>{2, 3, 4, 3, 2}));
+    EXPECT_TRUE(segments.at(2)->is_focus());
 }
 
 } // namespace

@@ -1,0 +1,172 @@
+#include "platform/system/DateTime.h"
+#include "support/RealInputTest.h"
+#include "support/RunningProgram.h"
+#include "support/SqlFile.h"
+#include "support/TempFolder.h"
+#include "support/X11Client.h"
+
+#include <chrono>
+#include <ctime>
+#include <gtest/gtest.h>
+#include <initializer_list>
+#include <string>
+#include <thread>
+
+namespace {
+
+const char* const MainTitle = "Brevant Varozora";
+const char* const EditorTitle = "Brevant Varozora - Edit Item";
+
+// The real program on the test's own display, used by a person who has no pointing device: keys
+// only, through the X server's test input, and not one pointer event. Only the window manager's
+// part, giving a newly shown window the keyboard focus, is played by the test.
+class KeyboardOnlyTest : public RealInputTest {
+protected:
+    // Each key waits a moment for the program, as a person does between keys: a key that opens
+    // a pop-up goes before the keys meant for the pop-up.
+    void Keys(std::initializer_list<const char*> chords) {
+        for (const char* chord : chords) {
+            input->Press(chord);
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        }
+    }
+
+    void Type(const std::string& text) {
+        input->Type(text, std::chrono::milliseconds(15));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+
+    // Waits for the program's window of this title and gives it the focus.
+    unsigned long Activate(const char* title) {
+        const unsigned long window = program->WaitForWindow(x11, title);
+        EXPECT_NE(window, 0ul) << title << " did not show";
+        if (window)
+            input->Focus(window);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return window;
+    }
+
+    ::testing::AssertionResult Gone(const char* title) {
+        if (program->WaitForWindowGone(x11, title, 10))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << title << " is still shown";
+    }
+
+    std::vector<std::string> Notes() {
+        return QuerySql(folder.Child("Notes.sqlite").NativePath(),
+                        "SELECT Title, Details, Priority, Stage, Varozora, Category, EntryDate, "
+                        "DueDate, StartedDate, CompletionDate FROM Note");
+    }
+
+    TempFolder data;
+    const FileLocation folder = RunningProgram::MakeDataFolder(data.Location());
+    X11Client x11;
+    std::unique_ptr<RunningProgram> program;
+};
+
+TEST_F(KeyboardOnlyTest, ANoteIsAddedEditedAndRemovedAndTheNameTypedWithKeysAlone) {
+    program = std::make_unique<RunningProgram>(data.Location());
+    const unsigned long main = Activate(MainTitle);
+    ASSERT_NE(main, 0ul);
+
+    // Ctrl+N adds. Typing starts in the title; Alt and a label's underlined letter reach its
+    // field; Space opens a pop-up, whose rows Down and Return pick.
+    Keys({"Ctrl+n"});
+    ASSERT_NE(Activate(EditorTitle), 0ul);
+    Type("Call the bank");
+    Keys({"Alt+d"});
+    Type("Ask about the loan\nBring the papers");
+    Keys({"Alt+p", "space", "Down", "Down", "Down", "Return"});
+    Keys({"Alt+s", "space", "Down", "Return"});
+    Keys({"Alt+v"});
+    Type("45");
+    // The due date's calendar opens on Space; Return picks the day the arrows moved to.
+    Keys({"Alt+u", "space", "Right", "Return"});
+    // The arrows move the category from Task to Note.
+    Keys({"Alt+a", "Right", "Right"});
+    Keys({"Ctrl+s"});
+    ASSERT_TRUE(Gone(EditorTitle));
+
+    // A second note, saved with Ctrl+Return from the details.
+    input->Focus(main);
+    Keys({"Ctrl+n"});
+    ASSERT_NE(Activate(EditorTitle), 0ul);
+    Type("Throw away");
+    Keys({"Alt+d"});
+    Type("old receipts");
+    Keys({"Ctrl+Return"});
+    ASSERT_TRUE(Gone(EditorTitle));
+    ASSERT_TRUE(WaitUntil([&] { return Notes().size() == 2; }, std::chrono::seconds(10)));
+
+    // Return on the first row opens it; Escape leaves it unchanged, Ctrl+S saves a new title.
+    input->Focus(main);
+    Keys({"Home", "Return"});
+    ASSERT_NE(Activate(EditorTitle), 0ul);
+    Keys({"Escape"});
+    ASSERT_TRUE(Gone(EditorTitle));
+    input->Focus(main);
+    Keys({"Home", "Return"});
+    ASSERT_NE(Activate(EditorTitle), 0ul);
+    Keys({"Alt+t"});
+    Type("Call the bank at nine");
+    Keys({"Ctrl+s"});
+    ASSERT_TRUE(Gone(EditorTitle));
+
+    // Delete removes the selected second note.
+    input->Focus(main);
+    Keys({"End", "Delete"});
+    ASSERT_TRUE(WaitUntil([&] { return Notes().size() == 1; }, std::chrono::seconds(10)));
+
+    // F6 leads to the name field; Ctrl+Q quits from there.
+    Keys({"F6"});
+    Type("Jane Doe");
+    Keys({"Ctrl+q"});
+    ASSERT_TRUE(program->EndsWithZero());
+
+    // The calendar opens on the day the note was entered, today; Right moved it on by one.
+    const std::string today = FormatDate(CurrentDateTime(), "MM/dd/yyyy");
+    std::tm day{};
+    day.tm_mon = std::stoi(today.substr(0, 2)) - 1;
+    day.tm_mday = std::stoi(today.substr(3, 2)) + 1;
+    day.tm_year = std::stoi(today.substr(6)) - 1900;
+    day.tm_hour = 12;
+    std::mktime(&day);
+    const DateTime tomorrow = MakeDate(day.tm_year + 1900, day.tm_mon + 1, day.tm_mday);
+    EXPECT_EQ(Notes(), std::vector<std::string>{
+                           "Call the bank at nine|Ask about the loan\nBring the papers|3|1|45|3|" +
+                           today + "|" + FormatDate(tomorrow, "MM/dd/yyyy") + "||"});
+    EXPECT_EQ(ReadFileBytes(folder.Child("DidorazaVodivivo.txt")), "Jane Doe\n");
+}
+
+// Help › About and the licence from the About window, each put away with Escape; the licence's
+// OK is reached from its text with Tab.
+TEST_F(KeyboardOnlyTest, AboutAndTheLicenceAreOpenedAndClosedWithKeys) {
+    program = std::make_unique<RunningProgram>(data.Location());
+    const unsigned long main = Activate(MainTitle);
+    ASSERT_NE(main, 0ul);
+
+    Keys({"Alt+h", "Return"});
+    ASSERT_NE(Activate("About"), 0ul);
+    // OK, the link and the picture come before "License Agreement".
+    Keys({"Tab", "Tab", "Tab", "space"});
+    ASSERT_NE(Activate("License Agreement"), 0ul);
+    // From the text, Tab reaches OK, and Return presses it.
+    Keys({"Tab", "Return"});
+    ASSERT_TRUE(Gone("License Agreement"));
+
+    input->Focus(main);
+    Keys({"Alt+h", "Down", "Return"});
+    ASSERT_NE(Activate("License Agreement"), 0ul);
+    Keys({"Escape"});
+    EXPECT_TRUE(Gone("License Agreement"));
+
+    Activate("About");
+    Keys({"Escape"});
+    EXPECT_TRUE(Gone("About"));
+
+    input->Focus(main);
+    Keys({"Ctrl+q"});
+    EXPECT_TRUE(program->EndsWithZero());
+}
+
+} // namespace
