@@ -177,20 +177,24 @@ int main(int argc, char** argv) {
     const long long smallBytes = MakeDataHome(small, 100000);
 
     std::printf("Add/Remove cycles and page scrolls at 100,000 notes\n");
-    long first = 0;
+    long first = 0, beforeScrolls = 0;
     for (const std::string& line : RunChild(small, {"--growth", std::to_string(cycles)})) {
         char what[32];
         long kib = 0;
         if (std::sscanf(line.c_str(), "%31s %ld", what, &kib) != 2)
             continue;
+        if (std::strcmp(what, "scrolls") == 0) {
+            std::printf("  %-22s %8.1f MiB  %5.3fx of before the scrolls\n",
+                        "after 40 page scrolls", kib / 1024.0,
+                        static_cast<double>(kib) / beforeScrolls);
+            continue;
+        }
         if (first == 0)
             first = kib;
-        const bool scrolls = std::strcmp(what, "scrolls") == 0;
-        std::printf("  %-22s %8.1f MiB  %5.3fx%s\n",
-                    scrolls ? "after 40 page scrolls"
-                            : (std::string("after cycle ") + what).c_str(),
+        beforeScrolls = kib;
+        std::printf("  %-22s %8.1f MiB  %5.3fx%s\n", (std::string("after cycle ") + what).c_str(),
                     kib / 1024.0, static_cast<double>(kib) / first,
-                    !scrolls && std::atoi(what) == cycles ? "  (goal <= 1.02)" : "");
+                    std::atoi(what) == cycles ? "  (goal <= 1.02)" : "");
     }
 
     const long long largeBytes = MakeDataHome(large, 1000000);
