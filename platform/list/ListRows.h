@@ -17,7 +17,8 @@
 class ListRows {
 public:
     // The text of one cell of a row added by its tag: a text the tag's object holds, or one made
-    // in `scratch` for the occasion. The texts must stay the same until the row is added again.
+    // in `scratch` for the occasion. An object whose texts change shows them at once wherever
+    // the row is drawn again; a refill that adds the row anew tells the views it changed.
     using CellReader =
         std::function<std::string_view(const void* tag, int column, std::string& scratch)>;
 
