@@ -41,6 +41,33 @@ void SetUpFlatButton(FlatButton& button, bool enabled, const FlatButtonColours& 
     button.SetEnabled(enabled);
 }
 
+// A cell of a note's row in the list, read from the note itself whenever the list draws it.
+std::string_view NoteCellText(const void* tag, int column, std::string& scratch) {
+    const Note& note = *static_cast<const Note*>(tag);
+    switch (column) {
+    case 0:
+        return scratch = IntegerText(note.Priority);
+    case 1:
+        return note.Title;
+    case 2:
+        return scratch = CategoryLabel(note.Category);
+    case 3:
+        return scratch = StageLabel(note.Stage);
+    case 4:
+        return scratch = IntegerText(note.Varozora);
+    case 5:
+        return note.EntryDate;
+    case 6:
+        return note.DueDate;
+    case 7:
+        return note.StartedDate;
+    case 8:
+        return note.CompletionDate;
+    default:
+        return {};
+    }
+}
+
 // A failure in one shut-down step must not keep the others from running.
 template <class Step> void RunStep(Step step) {
     try {
@@ -93,6 +120,7 @@ void NotesWindow::_CreateControls0() {
     list.SetHeadings({"Priority", "Title", "Category", "Stage", "% Varozora", "Entry Date",
                       "Due Date", "Started Date", "Completion Date"});
     list.SetColumnWidths("65,*,90,96,90.6,88,88,102,130");
+    list.SetCellReader(&NoteCellText);
     list.SetHeaderVisible(true);
     list.SetAccessibleName("Notes");
     notesListDoublePressed_ =
@@ -317,10 +345,8 @@ void NotesWindow::LoadNotesFromSQLite() {
 }
 
 void NotesWindow::AddNoteRow(ListBox& list, const NoteRef& note) {
-    list.AddRow({IntegerText(note->Priority), note->Title, CategoryLabel(note->Category),
-                 StageLabel(note->Stage), IntegerText(note->Varozora), note->EntryDate,
-                 note->DueDate, note->StartedDate, note->CompletionDate});
-    list.SetRowTag(list.LastAddedIndex(), note);
+    // The row shows the note's own texts; the list keeps none of them.
+    list.AddTaggedRow(note);
 }
 
 void NotesWindow::LoadNotes() {

@@ -175,7 +175,8 @@ public:
     // tagged with its note.
     void LoadNotes();
 
-    // Adds the note's row at the end of the list: its nine cell texts and the note as the tag.
+    // Adds the note's row at the end of the list: the note as the tag, its nine cell texts read
+    // from the note whenever the list shows them.
     static void AddNoteRow(ListBox& list, const NoteRef& note);
 
 protected:

@@ -28,8 +28,11 @@ Pango::FontDescription SystemFont() {
 
 DrawingSurface::DrawingSurface(Cairo::RefPtr<Cairo::Context> context, double width, double height)
     : context_(std::move(context)), width_(width), height_(height) {
-    // Reports draw without any window, so pangomm may not have been set up by GTK yet.
-    Pango::init();
+    // Reports draw without any window, so pangomm may not have been set up by GTK yet. Once per
+    // process: each call registers pangomm's types again in a table of glibmm's that only grows,
+    // and lists and buttons make a surface for every cell and every repaint.
+    static const bool pangoReady = (Pango::init(), true);
+    (void)pangoReady;
 }
 
 void DrawingSurface::UseColour() {

@@ -52,6 +52,8 @@ ListBox::ListBox() {
             if (Gtk::Button* button = view_.get_column(column)->get_button())
                 Style::SetAccessibleName(*button, headings_[column]);
     };
+    rows_.SetCellReader(&cellReader_);
+    refill_.SetCellReader(&cellReader_);
     model_ = ListRowModel::Create(&rows_);
     gtk_tree_view_set_model(view_.gobj(), model_);
 }
@@ -170,6 +172,7 @@ void ListBox::RemoveAllRows() {
     // before it next draws, so that a refill after one added, changed or removed row costs the
     // view (and an accessibility bridge watching it) that one row.
     refill_.SetColumns(ColumnCount());
+    refill_.SetCellReader(&cellReader_);
     refilling_ = true;
     ScheduleSync();
     if (hadSelection)
@@ -183,6 +186,15 @@ void ListBox::AddRow(std::initializer_list<std::string_view> cells) {
 
 void ListBox::AddRow(const std::vector<std::string>& cells) {
     Rows().Add(cells);
+    RowAdded();
+}
+
+void ListBox::SetCellReader(ListRows::CellReader reader) {
+    cellReader_ = std::move(reader);
+}
+
+void ListBox::AddTaggedRow(std::shared_ptr<void> tag) {
+    Rows().AddTagged(std::move(tag));
     RowAdded();
 }
 

@@ -47,6 +47,11 @@ public:
     void RemoveAllRows();
     void AddRow(std::initializer_list<std::string_view> cells);
     void AddRow(const std::vector<std::string>& cells);
+    // Rows of objects that hold their texts themselves: the reader gives a cell's text from the
+    // row's tag whenever the row is drawn or asked for, and the list keeps no copy of them.
+    void SetCellReader(ListRows::CellReader reader);
+    // Appends a row standing for tag, its texts read through the cell reader.
+    void AddTaggedRow(std::shared_ptr<void> tag);
     int LastAddedIndex() const { return Rows().Count() - 1; }
     int RowCount() const { return Rows().Count(); }
     std::string CellText(int row, int column) const;
@@ -88,6 +93,7 @@ private:
     std::string widthsText_;
     std::vector<double> widths_; // -1 for "*"
     double fontPoints_ = 0;
+    ListRows::CellReader cellReader_;
     ListRows rows_;   // the rows the view shows
     ListRows refill_; // a refill's rows, gathered until the view takes them up
     bool refilling_ = false;

@@ -11,13 +11,12 @@ void ListRows::SetColumns(int columns) {
 
 void ListRows::Clear() {
     text_.clear();
-    starts_.clear();
-    tags_.clear();
+    rows_.clear();
 }
 
 template <class Iterator> void ListRows::AddRange(Iterator first, Iterator last) {
+    rows_.push_back({nullptr, text_.size() | KeptBit});
     for (int column = 0; column < columns_; ++column) {
-        starts_.push_back(text_.size());
         if (first != last) {
             // A cell the view cannot show as it is (not UTF-8, or a NUL that would end it early)
             // is kept mended; the row's tag still holds the text as it was.
@@ -30,7 +29,6 @@ template <class Iterator> void ListRows::AddRange(Iterator first, Iterator last)
         }
         text_.push_back('\0');
     }
-    tags_.emplace_back();
 }
 
 void ListRows::Add(std::initializer_list<std::string_view> cells) {
@@ -41,31 +39,93 @@ void ListRows::Add(const std::vector<std::string>& cells) {
     AddRange(cells.begin(), cells.end());
 }
 
-std::size_t ListRows::Index(int row, int column) const {
-    if (row < 0 || row >= Count() || column < 0 || column >= columns_)
-        throw std::out_of_range("no such cell in the list");
-    return static_cast<std::size_t>(row) * columns_ + column;
+void ListRows::AddTagged(std::shared_ptr<void> tag) {
+    if (!reader_)
+        throw std::logic_error("the list has no cell reader for rows added by their tags");
+    Row row{std::move(tag), 0};
+    row.Key = Fingerprint(row);
+    rows_.push_back(std::move(row));
 }
 
-std::string_view ListRows::Cell(int row, int column) const {
-    std::size_t index = Index(row, column);
-    std::size_t end = index + 1 < starts_.size() ? starts_[index + 1] : text_.size();
-    return std::string_view(text_).substr(starts_[index], end - 1 - starts_[index]);
+void ListRows::SetTag(int row, std::shared_ptr<void> tag) {
+    Row& entry = rows_.at(row);
+    entry.Tag = std::move(tag);
+    if (!Kept(entry))
+        entry.Key = Fingerprint(entry);
+}
+
+const ListRows::Row& ListRows::At(int row, int column) const {
+    if (row < 0 || row >= Count() || column < 0 || column >= columns_)
+        throw std::out_of_range("no such cell in the list");
+    return rows_[row];
+}
+
+std::size_t ListRows::KeptStart(const Row& row, int column) const {
+    std::size_t start = row.Key & ~KeptBit;
+    // Cells are short and hold no NUL of their own: the row's cells are found by their ends.
+    for (int skipped = 0; skipped < column; ++skipped)
+        start = text_.find('\0', start) + 1;
+    return start;
+}
+
+std::string_view ListRows::KeptRowText(const Row& row) const {
+    const std::size_t start = row.Key & ~KeptBit;
+    const std::size_t end = KeptStart(row, columns_);
+    return std::string_view(text_).substr(start, end - start);
+}
+
+std::string_view ListRows::ReadCell(const Row& row, int column) const {
+    if (!row.Tag)
+        return {};
+    scratch_.clear();
+    return (*reader_)(row.Tag.get(), column, scratch_);
+}
+
+std::uint64_t ListRows::Fingerprint(const Row& row) const {
+    // FNV-1a over the cells, each closed by a byte no text ends on, so that moving text from
+    // one cell to the next changes it too.
+    std::uint64_t hash = 14695981039346656037u;
+    const auto mix = [&hash](unsigned char byte) {
+        hash ^= byte;
+        hash *= 1099511628211u;
+    };
+    for (int column = 0; column < columns_; ++column) {
+        for (const char byte : ReadCell(row, column))
+            mix(static_cast<unsigned char>(byte));
+        mix(0xff);
+    }
+    return hash & ~KeptBit;
 }
 
 const char* ListRows::CellCString(int row, int column) const {
-    return text_.c_str() + starts_[Index(row, column)];
+    const Row& entry = At(row, column);
+    if (Kept(entry))
+        return text_.c_str() + KeptStart(entry, column);
+    const std::string_view text = ReadCell(entry, column);
+    if (IsShowableText(text))
+        cell_.assign(text.data(), text.size());
+    else
+        cell_ = ShowableText(text);
+    return cell_.c_str();
 }
 
-std::string_view ListRows::RowText(int row) const {
-    const std::size_t first = Index(row, 0);
-    const std::size_t end =
-        first + columns_ < starts_.size() ? starts_[first + columns_] : text_.size();
-    return std::string_view(text_).substr(starts_[first], end - starts_[first]);
+std::string_view ListRows::Cell(int row, int column) const {
+    return CellCString(row, column);
 }
 
 bool ListRows::SameTexts(int row, const ListRows& other, int otherRow) const {
     if (columns_ != other.columns_)
         return false;
-    return columns_ == 0 || RowText(row) == other.RowText(otherRow);
+    if (columns_ == 0)
+        return true;
+    const Row& mine = At(row, 0);
+    const Row& theirs = other.At(otherRow, 0);
+    if (Kept(mine) && Kept(theirs))
+        return KeptRowText(mine) == other.KeptRowText(theirs);
+    if (!Kept(mine) && !Kept(theirs))
+        return mine.Key == theirs.Key;
+    for (int column = 0; column < columns_; ++column)
+        if (std::string(Cell(row, column)) != other.Cell(otherRow, column))
+            return false;
+    return true;
 }

@@ -8,15 +8,19 @@
 void KeptText::Show(Gtk::Entry& field, const std::string& text) {
     field.set_text(ShowableText(text));
     // Read back: the field may have cut a long text or changed what it was given.
-    shown_ = field.get_text().raw();
-    put_ = text;
-    showing_ = true;
+    Keep(text, field.get_text().raw());
 }
 
 void KeptText::Show(TextArea& area, const std::string& text) {
     area.SetText(ShowableText(text));
-    shown_ = area.Text().raw();
-    put_ = text;
+    Keep(text, area.Text().raw());
+}
+
+void KeptText::Keep(const std::string& put, std::string shown) {
+    put_ = put;
+    // Mostly the control shows the text as it was given: then one copy serves as both.
+    shownIsPut_ = shown == put_;
+    shown_ = shownIsPut_ ? std::string() : std::move(shown);
     showing_ = true;
 }
 
@@ -30,5 +34,5 @@ std::string KeptText::Take(const TextArea& area) const {
 
 // Bytes are compared, not characters: ustring's comparison collates.
 std::string KeptText::Take(const std::string& current) const {
-    return showing_ && current == shown_ ? put_ : current;
+    return showing_ && current == (shownIsPut_ ? put_ : shown_) ? put_ : current;
 }

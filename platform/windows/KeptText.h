@@ -27,8 +27,10 @@ public:
 
 private:
     std::string Take(const std::string& current) const;
+    void Keep(const std::string& put, std::string shown);
 
     std::string put_;   // as given to Show
-    std::string shown_; // what the control held right after Show
+    std::string shown_; // what the control held right after Show, unless that was put_
+    bool shownIsPut_ = false;
     bool showing_ = false;
 };

@@ -35,7 +35,17 @@ void HandleEscapedException() {
 void InitPlatform() {
     if (ready)
         return;
-    if (!gtk_init_check(nullptr, nullptr))
+    // The program draws with cairo alone. On X11 GTK probes OpenGL to choose its visuals, which
+    // loads the display's GL driver (with a software renderer, the whole of LLVM: some 50 MB
+    // resident) for nothing. GTK reads the setting only while it starts, so the programs this
+    // one starts do not inherit it; a GDK_GL the user set stays as set.
+    const bool glUnset = g_getenv("GDK_GL") == nullptr;
+    if (glUnset)
+        g_setenv("GDK_GL", "disable", TRUE);
+    const bool opened = gtk_init_check(nullptr, nullptr);
+    if (glUnset)
+        g_unsetenv("GDK_GL");
+    if (!opened)
         throw std::runtime_error("Cannot open the display");
     Gtk::Main::init_gtkmm_internals();
 

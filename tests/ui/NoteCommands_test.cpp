@@ -204,8 +204,8 @@ TEST_F(NoteCommandsTest, EachCommandChangesListRowsAndFileAsItShould) {
         window.LoadNotes();
         ResetDatabase();
         const NoteRef first = app.Notes.At(0);
-        // Changed behind the list's back: only a refill shows it.
-        app.Notes.At(1)->Title = "Beta";
+        // Swapped for another note behind the list's back: only a refill shows it.
+        app.Notes.ReplaceAll({first, MakeNote("Beta")});
         window.NotesList().SetSelectedIndex(c.selectedRow);
 
         Run(window, c.command, c.action);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cairomm/surface.h>
 #include <gtest/gtest.h>
+#include <pango/pango.h>
 
 namespace {
 
@@ -116,6 +117,25 @@ TEST_F(DrawingSurfaceTest, GivesTheLinesOfAWrappedTextWithoutTheirLineEnds) {
     for (const std::string& line : lines)
         height += surface.WrappedTextHeight(line, 80);
     EXPECT_NEAR(height, surface.WrappedTextHeight(text, 80), 0.01);
+}
+
+// glibmm keeps one wrapping entry per registration of a type, and notes the newest entry's
+// number on the type; registering pangomm's types again makes a new one each time.
+std::uintptr_t PangoLayoutWrapEntry() {
+    const GQuark quark = g_quark_try_string("glibmm__Glib::quark_");
+    return quark ? reinterpret_cast<std::uintptr_t>(g_type_get_qdata(PANGO_TYPE_LAYOUT, quark)) : 0;
+}
+
+TEST_F(DrawingSurfaceTest, ManySurfacesSetThePangoBindingUpOnlyOnce) {
+    surface.MeasureWidth("first");
+    const std::uintptr_t entry = PangoLayoutWrapEntry();
+    ASSERT_NE(entry, 0u);
+    // As a list does: a surface for every cell of every repaint.
+    for (int cell = 0; cell < 50; ++cell) {
+        DrawingSurface cellSurface(Cairo::Context::create(image), 20, 10);
+        EXPECT_GT(cellSurface.MeasureWidth("cell"), 0);
+    }
+    EXPECT_EQ(PangoLayoutWrapEntry(), entry);
 }
 
 } // namespace

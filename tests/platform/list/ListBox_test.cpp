@@ -1,4 +1,5 @@
 #include "platform/list/ListBox.h"
+#include "platform/system/Text.h"
 #include "platform/windows/Style.h"
 #include "support/GtkTest.h"
 
@@ -22,6 +23,15 @@ protected:
         window.show();
         list->signal_selection_changed().connect(
             [this] { selections.push_back(list->SelectedIndex()); });
+    }
+
+    // Rows added by their tags are std::string objects holding their titles.
+    void UseTitleObjects() {
+        list->SetCellReader([](const void* tag, int column, std::string&) -> std::string_view {
+            if (column == 1)
+                return *static_cast<const std::string*>(tag);
+            return column == 0 ? "1" : "Idea";
+        });
     }
 
     void Fill(int rows) {
@@ -246,19 +256,53 @@ TEST_F(ListBoxTest, ARefillTellsTheViewOnlyTheRowsThatDiffer) {
          {"~0", "~1", "~2", "~3", "~4", "+5"}},
         {"emptied", {}, {"-0", "-0", "-0", "-0", "-0"}},
     };
-    for (const Case& c : cases) {
-        auto refill = [this](const std::vector<std::string>& titles) {
-            list->RemoveAllRows();
-            for (const std::string& title : titles)
-                list->AddRow({"1", title, "Idea"});
-            list->SyncView();
-        };
-        refill(five);
-        RowEvents seen(list->View());
-        refill(c.titles);
-        EXPECT_EQ(seen.events, c.events) << c.what;
-        EXPECT_EQ(ModelTitles(list->View()), c.titles) << c.what;
+    // Rows given their texts, and rows of objects that hold their texts (new objects each time:
+    // what counts is what the rows read).
+    UseTitleObjects();
+    for (const bool tagged : {false, true}) {
+        for (const Case& c : cases) {
+            auto refill = [this, tagged](const std::vector<std::string>& titles) {
+                list->RemoveAllRows();
+                for (const std::string& title : titles) {
+                    if (tagged)
+                        list->AddTaggedRow(std::make_shared<std::string>(title));
+                    else
+                        list->AddRow({"1", title, "Idea"});
+                }
+                list->SyncView();
+            };
+            refill(five);
+            RowEvents seen(list->View());
+            refill(c.titles);
+            EXPECT_EQ(seen.events, c.events) << c.what << (tagged ? ", tagged" : "");
+            EXPECT_EQ(ModelTitles(list->View()), c.titles) << c.what;
+        }
     }
+}
+
+TEST_F(ListBoxTest, AnObjectChangedInPlaceIsAChangedRowAtTheNextRefill) {
+    UseTitleObjects();
+    std::vector<std::shared_ptr<std::string>> objects;
+    for (const char* title : {"a", "b", "c"})
+        objects.push_back(std::make_shared<std::string>(title));
+    auto refill = [&] {
+        list->RemoveAllRows();
+        for (const auto& object : objects)
+            list->AddTaggedRow(object);
+        list->SyncView();
+    };
+    refill();
+    *objects[1] = "B, edited";
+    RowEvents seen(list->View());
+    refill();
+    EXPECT_EQ(seen.events, std::vector<std::string>{"~1"});
+    EXPECT_EQ(ModelTitles(list->View()), (std::vector<std::string>{"a", "B, edited", "c"}));
+    EXPECT_EQ(list->RowTag(1), objects[1]) << "the row stands for the object itself";
+    // A text the view cannot show is shown mended; the object keeps it as it was.
+    *objects[2] = std::string("bad \xff\0byte", 10);
+    refill();
+    EXPECT_EQ(list->CellText(2, 1), ShowableText(*objects[2]));
+    EXPECT_EQ(objects[2]->size(), 10u);
 }
 
 TEST_F(ListBoxTest, RowsReadDuringARefillAreTheNewOnesUntilTheViewTakesThemUp) {
