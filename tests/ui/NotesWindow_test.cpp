@@ -198,6 +198,39 @@ TEST_F(NotesWindowTest, AssistiveTechnologiesReadCaptionsAndTheNameFieldsLabel) 
     EXPECT_EQ(window.txtName().list_mnemonic_labels().front(), &window.lblName());
 }
 
+TEST_F(NotesWindowTest, TitlesWithLineBreaksFromAnotherToolShowOnOneLineAndStayAsStored) {
+    const char* const titles[] = {"Line\u2028two", "Para\u2029two", "Lf\ntwo",
+                                  "Cr\rtwo",       "CrLf\r\ntwo",   "Plain two"};
+    std::vector<NoteRef> notes;
+    for (const char* title : titles)
+        notes.push_back(MakeNote(1, 1, 1, 1, title));
+    NotesWindow& window = Open(notes);
+    ListBox& list = window.NotesList();
+    ASSERT_TRUE(WaitUntil([&] { return list.View().get_bin_window() && list.RowCount() == 6; }));
+    Gtk::TreeViewColumn& column = *list.View().get_column(1);
+    GtkTreeModel* model = gtk_tree_view_get_model(list.View().gobj());
+    // The height each row asks for, as the view measures rows, and the height drawn.
+    auto heights = [&](int row) {
+        GtkTreeIter iter;
+        EXPECT_TRUE(gtk_tree_model_iter_nth_child(model, &iter, nullptr, row));
+        gtk_tree_view_column_cell_set_cell_data(column.gobj(), model, &iter, false, false);
+        int x, y, width, asked;
+        gtk_tree_view_column_cell_get_size(column.gobj(), nullptr, &x, &y, &width, &asked);
+        Gdk::Rectangle drawn;
+        list.View().get_background_area(Gtk::TreePath(std::to_string(row)), column, drawn);
+        return std::make_pair(asked, drawn.get_height());
+    };
+    const auto plain = heights(5);
+    for (int row = 0; row < 5; ++row) {
+        SCOPED_TRACE(titles[row]);
+        EXPECT_EQ(list.CellText(row, 1).find_first_of("\r\n"), std::string::npos);
+        EXPECT_EQ(list.CellText(row, 1).find("\u2028"), std::string::npos);
+        EXPECT_EQ(list.CellText(row, 1).substr(list.CellText(row, 1).size() - 4), " two");
+        EXPECT_EQ(heights(row), plain);
+        EXPECT_EQ(notes[row]->Title, titles[row]) << "the note keeps its bytes";
+    }
+}
+
 // Text pasted with Ctrl+V from the clipboard, as a person copies it from another program.
 class OneLineFieldsTest : public RealInputTest {
 protected:
@@ -244,6 +277,7 @@ TEST_F(OneLineFieldsTest, LineBreaksAndTabsPastedIntoTheTitleBecomeSpaces) {
     const std::pair<const char*, const char*> cases[] = {
         {"Buy milk\nand eggs", "Buy milk and eggs"},
         {"Call\tBob\r\nat noon\r\n", "Call Bob at noon "},
+        {"Plan\u2028the\u2029trip", "Plan the trip"},
     };
     NotesWindow& window = NotesWindow::Instance();
     for (const auto& [clipboard, title] : cases) {
