@@ -170,6 +170,56 @@ TEST_F(NotesWindowTest, EvenRowsAreGreenAndHeadingsGreyInEveryColumn) {
     }
 }
 
+// The first and last pixel column of ink on a surface filled with the headings' grey.
+std::pair<int, int> InkColumns(const Cairo::RefPtr<Cairo::ImageSurface>& image) {
+    image->flush();
+    int first = -1, last = -1;
+    for (int y = 0; y < image->get_height(); ++y) {
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(image->get_data() + y * image->get_stride());
+        for (int x = 0; x < image->get_width(); ++x)
+            if ((row[x] >> 16 & 0xff) + (row[x] >> 8 & 0xff) + (row[x] & 0xff) < 3 * 150) {
+                first = first < 0 || x < first ? x : first;
+                last = std::max(last, x);
+            }
+    }
+    return {first, last};
+}
+
+TEST_F(NotesWindowTest, EveryHeadingIsDrawnWholeInsideItsColumn) {
+    NotesWindow& window = Open({});
+    ListBox& list = window.NotesList();
+    ASSERT_TRUE(WaitUntil([&] { return window.Content().get_allocated_width() == 1220; }));
+    WaitUntil([] { return false; }, std::chrono::milliseconds(100));
+    const double designed[] = {65, -1, 90, 96, 90.6, 88, 88, 102, 130};
+    for (int column = 0; column < list.ColumnCount(); ++column) {
+        const std::string& heading = list.Heading(column);
+        SCOPED_TRACE(heading);
+        // The heading cell as the window draws it...
+        Gtk::Widget& cell = *list.View().get_column(column)->get_widget();
+        const int width = cell.get_allocated_width(), height = cell.get_allocated_height();
+        auto drawn = Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, width, height);
+        gtk_widget_draw(cell.gobj(), Cairo::Context::create(drawn)->cobj());
+        const auto [first, last] = InkColumns(drawn);
+        // ...and the same heading drawn with room to spare.
+        auto free = Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, 400, height);
+        DrawingSurface surface(Cairo::Context::create(free), 400, height);
+        surface.SetDrawingColour({224, 224, 224});
+        surface.FillArea(0, 0, 400, height);
+        surface.SetFontSize(list.FontSize());
+        surface.SetBold(true);
+        surface.SetDrawingColour({0, 0, 0});
+        surface.PaintText(heading, 0, 0);
+        const auto [freeFirst, freeLast] = InkColumns(free);
+
+        ASSERT_GE(first, 0) << "the heading is drawn";
+        EXPECT_LE(last, width - 3) << "room after the heading, before the next one";
+        EXPECT_GE(last - first, freeLast - freeFirst - 1) << "the heading is whole";
+        if (designed[column] > 0)
+            EXPECT_GE(list.ColumnPixelWidth(column), std::lround(designed[column]));
+    }
+}
+
 TEST_F(NotesWindowTest, TabInTheNameFieldInsertsNothingAndKeepsTheFocus) {
     NotesWindow& window = Open({});
     Gtk::Entry& name = window.txtName();
