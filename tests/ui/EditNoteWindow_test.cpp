@@ -10,6 +10,8 @@
 #include "support/ScriptedDialogs.h"
 #include "ui/EditNoteWindow.h"
 
+#include <cairomm/surface.h>
+#include <cmath>
 #include <gdk/gdkkeysyms.h>
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
@@ -403,6 +405,90 @@ TEST_F(EditNoteWindowTest, DateFieldsCannotBeTypedInto) {
     TypeText(editor, "99");
     Type(editor, {GDK_KEY_BackSpace, GDK_KEY_Delete});
     EXPECT_EQ(editor.NoteEntryDateField().get_text(), "01/02/2023");
+    CloseWindow(editor);
+}
+
+// A widget as the window draws it.
+Cairo::RefPtr<Cairo::ImageSurface> Drawn(Gtk::Widget& widget) {
+    auto image = Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, widget.get_allocated_width(),
+                                             widget.get_allocated_height());
+    gtk_widget_draw(widget.gobj(), Cairo::Context::create(image)->cobj());
+    image->flush();
+    return image;
+}
+
+Colour PixelAt(const Cairo::RefPtr<Cairo::ImageSurface>& image, int x, int y) {
+    const uint32_t pixel =
+        reinterpret_cast<const uint32_t*>(image->get_data() + y * image->get_stride())[x];
+    return {static_cast<int>(pixel >> 16 & 0xff), static_cast<int>(pixel >> 8 & 0xff),
+            static_cast<int>(pixel & 0xff)};
+}
+
+// The contrast ratio of two colours as WCAG measures it.
+double Contrast(Colour a, Colour b) {
+    auto luminance = [](Colour c) {
+        auto linear = [](int value) {
+            const double v = value / 255.0;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.Red) + 0.7152 * linear(c.Green) + 0.0722 * linear(c.Blue);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(EditNoteWindowTest, FirstLookShowsCaptionsWholeTheSelectionPlainlyAndNoFalseCursor) {
+    ShowWindow(editor);
+    PressMouse(editor.NoteDueDateField()); // shows the calendar and its button
+    Gtk::Button& selectDate = editor.btnSelectDate();
+    ASSERT_TRUE(WaitUntil([&] { return selectDate.get_allocated_width() == 179; }));
+    WaitUntil([] { return false; }, std::chrono::milliseconds(100));
+
+    // The calendar button's caption is drawn whole inside the button.
+    auto* caption = dynamic_cast<Gtk::Label*>(selectDate.get_child());
+    ASSERT_NE(caption, nullptr);
+    int textWidth, textHeight;
+    caption->get_layout()->get_pixel_size(textWidth, textHeight);
+    int x, y;
+    caption->translate_coordinates(selectDate, 0, 0, x, y);
+    EXPECT_LE(textWidth, caption->get_allocated_width());
+    EXPECT_GE(x, 0);
+    EXPECT_LE(x + caption->get_allocated_width(), selectDate.get_allocated_width());
+
+    // An empty date field that has the focus shows no text cursor: it cannot be typed into.
+    Gtk::Entry& date = editor.NoteDueDateField();
+    date.grab_focus();
+    PressKey(editor, GDK_KEY_End);
+    ASSERT_TRUE(date.has_focus());
+    auto field = Drawn(date);
+    int dark = 0;
+    for (int fx = 4; fx < field->get_width() - 4; ++fx)
+        for (int fy = 4; fy < field->get_height() - 4; ++fy) {
+            const Colour c = PixelAt(field, fx, fy);
+            dark += c.Red + c.Green + c.Blue < 3 * 128;
+        }
+    EXPECT_EQ(dark, 0) << "a text cursor is drawn";
+
+    // The selected category ("Task") stands out from the others.
+    SegmentedControl& category = editor.NoteCategory();
+    auto segments = Drawn(category);
+    auto faceOf = [&](int index) {
+        Gtk::Widget& segment = *category.get_children().at(static_cast<std::size_t>(index));
+        int sx, sy;
+        segment.translate_coordinates(category, 0, 0, sx, sy);
+        return PixelAt(segments, sx + 10, sy + segment.get_allocated_height() / 2);
+    };
+    for (int index : {0, 2, 3, 4})
+        EXPECT_GE(Contrast(faceOf(1), faceOf(index)), 3.0) << index;
+
+    // The details keep off the area's border.
+    Gtk::TextView& details = editor.NoteDetailsArea().View();
+    Gdk::Rectangle first;
+    details.get_iter_location(details.get_buffer()->begin(), first);
+    int dx, dy;
+    details.buffer_to_window_coords(Gtk::TEXT_WINDOW_WIDGET, first.get_x(), first.get_y(), dx, dy);
+    EXPECT_GE(dx, 4);
+    EXPECT_GE(dy, 4);
     CloseWindow(editor);
 }
 
