@@ -9,14 +9,15 @@ namespace {
 // The selected segment stands out plainly, at well over 3:1 against the others: the theme's own
 // checked face is hardly darker than an unchecked one. Its caption stays as readable as black on
 // the others.
-Glib::RefPtr<Gtk::CssProvider> SelectedSegmentLook() {
-    static const Glib::RefPtr<Gtk::CssProvider> look = [] {
+// Made once and kept to the end of the process, past GTK's own end.
+const Glib::RefPtr<Gtk::CssProvider>& SelectedSegmentLook() {
+    static const auto* look = new Glib::RefPtr<Gtk::CssProvider>([] {
         auto css = Gtk::CssProvider::create();
         css->load_from_data("button:checked { background-color: #1c71d8; background-image: none; "
                             "color: #ffffff; text-shadow: none; }");
         return css;
-    }();
-    return look;
+    }());
+    return *look;
 }
 
 } // namespace
