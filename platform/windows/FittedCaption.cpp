@@ -2,8 +2,11 @@
 
 #include "platform/windows/Style.h"
 
+#include <algorithm>
 #include <gtkmm/button.h>
+#include <gtkmm/cssprovider.h>
 #include <gtkmm/label.h>
+#include <gtkmm/stylecontext.h>
 #include <memory>
 #include <pangomm/layout.h>
 
@@ -13,18 +16,12 @@ namespace {
 // them, so a half size could be measured narrower than it is drawn.
 constexpr double Step = 1;
 constexpr double Smallest = 6;
+// The side padding a caption that does not fit gives up first, before it is made smaller.
+constexpr int TightPadding = 4;
 
-// The largest size up to `points` at which the button's caption fits a button `width` wide.
-double FittingSize(Gtk::Button& button, double points, bool bold, int width) {
-    auto* label = dynamic_cast<Gtk::Label*>(button.get_child());
-    if (!label)
-        return points;
-    auto style = button.get_style_context();
-    const Gtk::Border border = style->get_border(style->get_state());
-    const Gtk::Border padding = style->get_padding(style->get_state());
-    const int room = width - border.get_left() - border.get_right() - padding.get_left() -
-                     padding.get_right() - label->get_margin_start() - label->get_margin_end();
-    auto layout = label->create_pango_layout(label->get_text());
+// The largest size up to `points` at which the caption is at most `room` pixels wide.
+double FittingSize(Gtk::Label& label, double points, bool bold, int room) {
+    auto layout = label.create_pango_layout(label.get_text());
     Pango::FontDescription font = layout->get_context()->get_font_description();
     font.set_weight(bold ? Pango::WEIGHT_BOLD : Pango::WEIGHT_NORMAL);
     double size = points;
@@ -38,21 +35,53 @@ double FittingSize(Gtk::Button& button, double points, bool bold, int width) {
     }
 }
 
+// The button's look as fitted: its caption size, and whether its side padding is the tight one.
+struct Fit {
+    double Size;
+    bool Tight;
+    bool operator==(const Fit& other) const { return Size == other.Size && Tight == other.Tight; }
+};
+
+Fit FitFor(Gtk::Button& button, Gtk::Label& label, double points, bool bold, int width) {
+    auto style = button.get_style_context();
+    const Gtk::Border border = style->get_border(style->get_state());
+    const Gtk::Border padding = style->get_padding(style->get_state());
+    const int frame =
+        border.get_left() + border.get_right() + label.get_margin_start() + label.get_margin_end();
+    const int sides = padding.get_left() + padding.get_right();
+    const double roomy = FittingSize(label, points, bold, width - frame - sides);
+    if (roomy == points || sides <= 2 * TightPadding)
+        return {roomy, sides <= 2 * TightPadding};
+    return {FittingSize(label, points, bold, width - frame - 2 * TightPadding), true};
+}
+
 } // namespace
 
 namespace FittedCaption {
 
 void Keep(Gtk::Button& button, double points, bool bold) {
-    auto applied = std::make_shared<double>(points);
     Style::SetFont(button, points, bold);
-    // Set again only when the size changes: the new font asks for a new size, which then fits.
+    auto applied = std::make_shared<Fit>(Fit{points, false});
+    auto tight = Gtk::CssProvider::create();
+    // At once, not in the theme's transition, which would squeeze the caption on the way.
+    tight->load_from_data("* { padding-left: " + std::to_string(TightPadding) +
+                          "px; padding-right: " + std::to_string(TightPadding) +
+                          "px; transition: none; }");
+    // Changed only when the fit changes: the new look asks for a new size, which then fits.
     button.signal_size_allocate().connect(
-        [&button, points, bold, applied](Gtk::Allocation& allocation) {
-            const double size = FittingSize(button, points, bold, allocation.get_width());
-            if (size == *applied)
+        [&button, points, bold, applied, tight](Gtk::Allocation& allocation) {
+            auto* label = dynamic_cast<Gtk::Label*>(button.get_child());
+            if (!label)
                 return;
-            *applied = size;
-            Style::SetFont(button, size, bold);
+            const Fit fit = FitFor(button, *label, points, bold, allocation.get_width());
+            if (fit == *applied)
+                return;
+            if (fit.Tight && !applied->Tight)
+                button.get_style_context()->add_provider(
+                    tight, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+            if (fit.Size != applied->Size)
+                Style::SetFont(button, fit.Size, bold);
+            *applied = fit;
         },
         true);
 }

@@ -10,9 +10,9 @@ class Button;
 // still fits, so the button keeps its place and size.
 namespace FittedCaption {
 
-// Sets the button's caption font (as Style::SetFont) to `points`, or to the largest size below it,
-// in whole points, at which the caption fits inside the button; checked again whenever the button
-// is given its size.
+// Sets the button's caption font (as Style::SetFont) to `points`. Whenever the button is given its
+// size and the caption does not fit inside it, the button first narrows its side padding and then
+// takes the largest whole size below `points` at which the caption fits.
 void Keep(Gtk::Button& button, double points, bool bold);
 
 } // namespace FittedCaption

@@ -444,16 +444,7 @@ TEST_F(EditNoteWindowTest, FirstLookShowsCaptionsWholeTheSelectionPlainlyAndNoFa
     ASSERT_TRUE(WaitUntil([&] { return selectDate.get_allocated_width() == 179; }));
     WaitUntil([] { return false; }, std::chrono::milliseconds(100));
 
-    // The calendar button's caption is drawn whole inside the button.
-    auto* caption = dynamic_cast<Gtk::Label*>(selectDate.get_child());
-    ASSERT_NE(caption, nullptr);
-    int textWidth, textHeight;
-    caption->get_layout()->get_pixel_size(textWidth, textHeight);
-    int x, y;
-    caption->translate_coordinates(selectDate, 0, 0, x, y);
-    EXPECT_LE(textWidth, caption->get_allocated_width());
-    EXPECT_GE(x, 0);
-    EXPECT_LE(x + caption->get_allocated_width(), selectDate.get_allocated_width());
+    EXPECT_TRUE(CaptionDrawnWhole(selectDate));
 
     // An empty date field that has the focus shows no text cursor: it cannot be typed into.
     Gtk::Entry& date = editor.NoteDueDateField();
