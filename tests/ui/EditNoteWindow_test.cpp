@@ -524,6 +524,23 @@ TEST_F(EditNoteWindowTest, StoredTextsAndCodesTheEditorCannotShowAreKeptUnlessCh
     }
 }
 
+// A title another tool wrote over several lines shows on one line; saved untouched it keeps its
+// bytes, and only a title the user edits is saved as shown.
+TEST_F(EditNoteWindowTest, ATitleWithLineBreaksShowsOnOneLineAndIsKeptUnlessEdited) {
+    const char* const stored = "Plan\u2028the\u2029trip\r\nnow";
+    for (const bool edit : {false, true}) {
+        EditNoteWindow fresh;
+        auto note = SampleNote();
+        note->Title = stored;
+        fresh.SetCurrentNote(note);
+        EXPECT_EQ(fresh.NoteTitleField().get_text(), "Plan the trip now");
+        if (edit)
+            fresh.NoteTitleField().set_text(fresh.NoteTitleField().get_text() + "!");
+        fresh.btnSave().Press();
+        EXPECT_EQ(note->Title, edit ? "Plan the trip now!" : stored);
+    }
+}
+
 TEST_F(EditNoteWindowTest, AWindowManagerCloseIsACancel) {
     auto deleteEvent = [](EditNoteWindow& e) {
         GdkEvent* event = gdk_event_new(GDK_DELETE);
