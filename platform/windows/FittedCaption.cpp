@@ -35,11 +35,11 @@ double FittingSize(Gtk::Label& label, double points, bool bold, int room) {
     }
 }
 
-// The button's look as fitted: its caption size, and whether its side padding is the tight one.
+// What the button needs for its caption to fit: the caption's size, and whether the side padding
+// must narrow first.
 struct Fit {
     double Size;
-    bool Tight;
-    bool operator==(const Fit& other) const { return Size == other.Size && Tight == other.Tight; }
+    bool Tighten;
 };
 
 Fit FitFor(Gtk::Button& button, Gtk::Label& label, double points, bool bold, int width) {
@@ -51,7 +51,7 @@ Fit FitFor(Gtk::Button& button, Gtk::Label& label, double points, bool bold, int
     const int sides = padding.get_left() + padding.get_right();
     const double roomy = FittingSize(label, points, bold, width - frame - sides);
     if (roomy == points || sides <= 2 * TightPadding)
-        return {roomy, sides <= 2 * TightPadding};
+        return {roomy, false};
     return {FittingSize(label, points, bold, width - frame - 2 * TightPadding), true};
 }
 
@@ -61,27 +61,29 @@ namespace FittedCaption {
 
 void Keep(Gtk::Button& button, double points, bool bold) {
     Style::SetFont(button, points, bold);
-    auto applied = std::make_shared<Fit>(Fit{points, false});
+    auto size = std::make_shared<double>(points);
     auto tight = Gtk::CssProvider::create();
     // At once, not in the theme's transition, which would squeeze the caption on the way.
     tight->load_from_data("* { padding-left: " + std::to_string(TightPadding) +
                           "px; padding-right: " + std::to_string(TightPadding) +
                           "px; transition: none; }");
+    auto tightened = std::make_shared<bool>(false);
     // Changed only when the fit changes: the new look asks for a new size, which then fits.
     button.signal_size_allocate().connect(
-        [&button, points, bold, applied, tight](Gtk::Allocation& allocation) {
+        [&button, points, bold, size, tight, tightened](Gtk::Allocation& allocation) {
             auto* label = dynamic_cast<Gtk::Label*>(button.get_child());
             if (!label)
                 return;
             const Fit fit = FitFor(button, *label, points, bold, allocation.get_width());
-            if (fit == *applied)
-                return;
-            if (fit.Tight && !applied->Tight)
+            if (fit.Tighten && !*tightened) {
+                *tightened = true;
                 button.get_style_context()->add_provider(
                     tight, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
-            if (fit.Size != applied->Size)
+            }
+            if (fit.Size != *size) {
+                *size = fit.Size;
                 Style::SetFont(button, fit.Size, bold);
-            *applied = fit;
+            }
         },
         true);
 }
