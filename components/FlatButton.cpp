@@ -10,6 +10,12 @@
 #include <gtk/gtk.h>
 #include <stdexcept>
 
+namespace {
+// Room kept free at each end of the face, where the rounded corners begin to curve.
+constexpr double CaptionInset = 4;
+constexpr double MinimumCaptionPoints = 6;
+} // namespace
+
 FlatButton::FlatButton(const std::string& caption)
     : Glib::ObjectBase("BrevantFlatButton"), caption_(caption) {
     // Before the accessible object is first asked for: it is made of the class's type.
@@ -79,9 +85,16 @@ void FlatButton::Paint(const Cairo::RefPtr<Cairo::Context>& cr, int width, int h
 
     DrawingSurface surface(cr, width, height);
     surface.SetBold(true);
-    surface.SetFontSize(captionPoints_);
     surface.SetDrawingColour(enabled_ ? CaptionColour : DisabledCaptionColour);
+    // A caption too wide for the face is drawn smaller, in the largest size that shows it whole.
+    double points = captionPoints_;
+    surface.SetFontSize(points);
     double textWidth = surface.MeasureWidth(caption_);
+    while (textWidth > width - 2 * CaptionInset && points > MinimumCaptionPoints) {
+        points = std::max(MinimumCaptionPoints, points - 0.5);
+        surface.SetFontSize(points);
+        textWidth = surface.MeasureWidth(caption_);
+    }
     double textHeight = surface.TextLineHeight();
     surface.PaintText(caption_, (width - textWidth) / 2, (height - textHeight) / 2);
 }

@@ -36,10 +36,12 @@ void ExcelReport::Export(const FileLocation& database, const std::string& sql,
         return;
 
     ZipEngineHandle engine = ZipEngineHandle::Obtain();
-    std::unique_ptr<SheetWriterWorkbook> workbook = SheetWriterWorkbook::Create(*file, engine);
+    std::string why;
+    std::unique_ptr<SheetWriterWorkbook> workbook =
+        SheetWriterWorkbook::Create(*file, engine, &why);
     engine = ZipEngineHandle(); // the workbook holds the handle as long as it needs it
     if (!workbook) {
-        ShowMessage("Excel workbook could not be created");
+        ShowMessage("Excel workbook could not be created: " + why);
         return;
     }
     SheetWriterWorksheet* sheet = workbook->AddWorksheet(ExcelSheet::SheetName);

@@ -10,6 +10,7 @@
 #include "store/Statement.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,8 +26,13 @@ void DatabaseFileCopy::ReplaceWithCopy(const FileLocation& source, const FileLoc
             source.CopyFileTo(temporary); // exclusive create, written and synced
             break;
         } catch (const IoError& error) {
-            if (error.Number() != EEXIST || attempt == 100)
-                throw;
+            if (error.Number() != EEXIST || attempt == 100) {
+                // Told with the file the user chose, not the hidden name of its new copy.
+                throw IoError("cannot copy " + QuotedText(source.NativePath()) + " to " +
+                                  QuotedText(target.NativePath()) + ": " +
+                                  std::strerror(error.Number()),
+                              error.Number());
+            }
             temporary = FileLocation(ReplacedFile::FreshTemporary(replaced.NativePath()));
         }
     }

@@ -52,7 +52,8 @@ public:
         // 0644 as SQLite would make it, less the user's umask.
         const int fd = ReplacedFile::CreateTemporary(target, O_RDWR, 0644, path_);
         if (fd < 0) {
-            IoError error = IoError::FromErrno("cannot create " + QuotedText(path_));
+            // The user knows the file, not the hidden name its new copy was to have.
+            IoError error = IoError::FromErrno("cannot write " + QuotedText(target));
             path_.clear();
             throw error;
         }
@@ -306,7 +307,7 @@ std::optional<std::string> NoteStore::Rewrite(const FileLocation& file, const No
     temporary->TakeOverOldAccess();
 
     try {
-        SyncFile(temporary->Path(), "cannot write " + QuotedText(temporary->Path()), false);
+        SyncFile(temporary->Path(), "cannot write " + QuotedText(target), false);
     } catch (const IoError& error) {
         return ExportFailedPrefix + std::string(error.what());
     }

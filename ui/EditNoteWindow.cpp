@@ -5,6 +5,7 @@
 #include "platform/system/DateTime.h"
 #include "platform/system/ParseInteger.h"
 #include "platform/system/Text.h"
+#include "platform/windows/FittedCaption.h"
 #include "platform/windows/OneLineField.h"
 #include "platform/windows/PopupMenu.h"
 #include "platform/windows/SegmentedControl.h"
@@ -99,6 +100,7 @@ void EditNoteWindow::_CreateControls0() {
         Style::LabelControl(label, control);
         control.set_alignment(0.5f);
         control.set_editable(false);
+        Style::HideTextCursor(control);
         // Ahead of the field's own handling, which still gets the click (the answer is false).
         control.signal_button_press_event().connect(
             [this, number](GdkEventButton* event) {
@@ -211,7 +213,7 @@ void EditNoteWindow::_CreateControls0() {
     auto& selectDate = AddControl<Gtk::Button>("btnSelectDate", {844, 503, 179, 30}, LeftTop,
                                                "Select Calendar Date");
     Style::SetTextColour(selectDate, Black);
-    Style::SetFont(selectDate, 16, true);
+    FittedCaption::Keep(selectDate, 16, true);
     selectDate.set_no_show_all(true);
     selectDate.set_visible(false);
     selectDate.signal_clicked().connect([this] { btnSelectDate_Pressed(); });

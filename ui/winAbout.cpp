@@ -6,6 +6,7 @@
 #include "platform/system/TextWriter.h"
 #include "platform/windows/Application.h"
 #include "platform/windows/ClickableBox.h"
+#include "platform/windows/FittedCaption.h"
 #include "platform/windows/Style.h"
 #include "ui/winLicense.h"
 
@@ -81,7 +82,7 @@ void winAbout::_CreateControls0() {
     MakeLabel(credits, 12, true);
 
     auto& ok = AddControl<Gtk::Button>("Button1", {81, 356, 80, 22}, topLeft, "OK");
-    Style::SetFont(ok, 12, true);
+    FittedCaption::Keep(ok, 12, true);
     ok.set_can_default(true);
     ok.signal_clicked().connect(sigc::mem_fun(*this, &winAbout::Button1_Pressed));
 
@@ -118,7 +119,7 @@ void winAbout::_CreateControls0() {
 
     auto& license =
         AddControl<Gtk::Button>("btnLicense", {52, 164, 130, 22}, topLeft, "License Agreement");
-    Style::SetFont(license, 12, true);
+    FittedCaption::Keep(license, 12, true);
     license.set_can_default(true);
     license.signal_clicked().connect(sigc::mem_fun(*this, &winAbout::btnLicense_Pressed));
 

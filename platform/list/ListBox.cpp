@@ -56,6 +56,8 @@ ListBox::ListBox() {
     refill_.SetCellReader(&cellReader_);
     model_ = ListRowModel::Create(&rows_);
     gtk_tree_view_set_model(view_.gobj(), model_);
+    // Another desktop font or theme gives the headings other widths.
+    view_.signal_style_updated().connect([this] { ApplyColumnWidths(); });
 }
 
 ListBox::~ListBox() {
@@ -130,13 +132,33 @@ void ListBox::SetColumnWidths(const std::string& widths) {
 }
 
 void ListBox::ApplyColumnWidths() {
+    if (static_cast<int>(headerCells_.size()) != ColumnCount())
+        return; // the columns are being made
     for (int column = 0; column < ColumnCount(); ++column) {
         Gtk::TreeViewColumn* viewColumn = view_.get_column(column);
         double width = ColumnWidthSetting(column);
         // A "*" column starts from nothing and takes all the width the others leave.
         viewColumn->set_expand(width < 0);
         viewColumn->set_fixed_width(width < 0 ? 1 : std::max(1L, std::lround(width)));
+        // Never narrower than its heading, so that no heading is cut or runs into the next one,
+        // whatever width it was given or the user drags it to. A "*" column takes what the
+        // others leave and has no floor: a floor above its starting width would make the view
+        // hand the last column the difference.
+        const int least = width < 0 ? -1 : HeadingColumnWidth(column);
+        if (viewColumn->get_min_width() != least)
+            viewColumn->set_min_width(least);
     }
+}
+
+int ListBox::HeadingColumnWidth(int column) {
+    int width = headerCells_.at(column)->HeadingWidth();
+    if (Gtk::Button* button = view_.get_column(column)->get_button()) {
+        auto style = button->get_style_context();
+        const Gtk::Border border = style->get_border(style->get_state());
+        const Gtk::Border padding = style->get_padding(style->get_state());
+        width += border.get_left() + border.get_right() + padding.get_left() + padding.get_right();
+    }
+    return width;
 }
 
 double ListBox::ColumnWidthSetting(int column) const {
@@ -159,6 +181,7 @@ void ListBox::SetFontSize(double points) {
     Style::SetFont(view_, points, false);
     for (ListHeaderCell* header : headerCells_)
         header->queue_resize();
+    ApplyColumnWidths();
 }
 
 void ListBox::RemoveAllRows() {

@@ -32,7 +32,8 @@ public:
     // widths are kept as given and rounded only on screen.
     void SetColumnWidths(const std::string& widths);
     const std::string& ColumnWidths() const { return widthsText_; }
-    // The width a column was given, or -1 for a "*" column.
+    // The width a column was given, or -1 for a "*" column. On screen a column is never narrower
+    // than its heading.
     double ColumnWidthSetting(int column) const;
     // The column's width on screen now.
     int ColumnPixelWidth(int column) const;
@@ -82,6 +83,8 @@ private:
     friend class ListHeaderCell;
 
     void ApplyColumnWidths();
+    // The narrowest the column may be for its heading to show whole.
+    int HeadingColumnWidth(int column);
     void RowAdded();
     void ScheduleSync();
     // The rows that rows are added to and read from: a refill's until the view has them.

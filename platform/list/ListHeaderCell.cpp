@@ -5,6 +5,8 @@
 #include "platform/windows/Style.h"
 
 #include <atkmm/object.h>
+#include <cairomm/surface.h>
+#include <cmath>
 #include <pangomm/layout.h>
 
 namespace {
@@ -20,6 +22,16 @@ void ListHeaderCell::SetHeading(const std::string& heading) {
     if (accessibleMade_)
         Style::SetAccessibleName(*this, heading);
     queue_draw();
+}
+
+int ListHeaderCell::HeadingWidth() const {
+    // Measured as on_draw writes it, in bold since that is the wider of the two.
+    auto scratch = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, 1, 1);
+    DrawingSurface surface(Cairo::Context::create(scratch), 1, 1);
+    surface.SetFontSize(list_.FontSize());
+    surface.SetBold(true);
+    // One pixel more for a screen whose font options round glyph positions up.
+    return static_cast<int>(std::ceil(surface.MeasureWidth(heading_))) + 1 + 2 * TextInset;
 }
 
 // Named only when asked for: an accessible heading makes the whole list accessible, and that

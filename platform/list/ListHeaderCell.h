@@ -13,6 +13,9 @@ public:
 
     void SetHeading(const std::string& heading);
 
+    // The width that shows the heading whole, also when the paint event makes it bold.
+    int HeadingWidth() const;
+
 protected:
     bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
     void get_preferred_height_vfunc(int& minimum, int& natural) const override;

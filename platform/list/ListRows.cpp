@@ -18,13 +18,14 @@ template <class Iterator> void ListRows::AddRange(Iterator first, Iterator last)
     rows_.push_back({nullptr, text_.size() | KeptBit});
     for (int column = 0; column < columns_; ++column) {
         if (first != last) {
-            // A cell the view cannot show as it is (not UTF-8, or a NUL that would end it early)
-            // is kept mended; the row's tag still holds the text as it was.
+            // A cell the view cannot show as it is (not UTF-8, a NUL that would end it early, or a
+            // line break that would make a tall row among one-line rows) is kept mended; the
+            // row's tag still holds the text as it was.
             const std::string_view cell(*first);
-            if (IsShowableText(cell))
+            if (IsShowableText(cell) && IsOneLineText(cell))
                 text_.append(cell.data(), cell.size());
             else
-                text_.append(ShowableText(cell));
+                text_.append(OneLineText(ShowableText(cell), false));
             ++first;
         }
         text_.push_back('\0');

@@ -30,7 +30,7 @@ public:
 
     void Clear();
     // Appends a row; missing cells are empty and cells beyond the columns are dropped. A cell is
-    // kept as the view can show it (ShowableText).
+    // kept as the view can show it on one line (ShowableText, then OneLineText).
     void Add(std::initializer_list<std::string_view> cells);
     void Add(const std::vector<std::string>& cells);
     // Appends a row that stands for the tag, its cells read through the cell reader. Throws

@@ -156,6 +156,24 @@ std::string ShowableText(std::string_view text) {
     return WithReplacementCharacters(text, 0, std::move(result), true);
 }
 
+namespace {
+
+// The length of the line or paragraph separator (U+2028, U+2029) starting at `at`, or 0.
+std::size_t UnicodeSeparatorAt(std::string_view text, std::size_t at) {
+    return text.compare(at, 3, "\u2028") == 0 || text.compare(at, 3, "\u2029") == 0 ? 3 : 0;
+}
+
+} // namespace
+
+bool IsOneLineText(std::string_view text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '\n' || c == '\r' || (c == '\xE2' && UnicodeSeparatorAt(text, at) != 0))
+            return false;
+    }
+    return true;
+}
+
 std::string OneLineText(std::string_view text, bool tabsToo) {
     std::string result;
     result.reserve(text.size());
@@ -163,6 +181,11 @@ std::string OneLineText(std::string_view text, bool tabsToo) {
         const char c = text[at];
         if (c == '\r' && at + 1 < text.size() && text[at + 1] == '\n')
             continue; // the space comes with the "\n"
+        if (c == '\xE2' && UnicodeSeparatorAt(text, at) != 0) {
+            result += ' ';
+            at += 2;
+            continue;
+        }
         result += c == '\n' || c == '\r' || (tabsToo && c == '\t') ? ' ' : c;
     }
     return result;

@@ -54,6 +54,10 @@ std::string ShowableText(std::string_view text);
 // Whether ShowableText would give the text back unchanged; costs one scan and no allocation.
 bool IsShowableText(std::string_view text);
 
-// The text on one line: each line break ("\r\n", "\n" or "\r") becomes one space, and with
+// The text on one line: each line break ("\r\n", "\n", "\r", and the line and paragraph
+// separators U+2028 and U+2029, which pango breaks at as well) becomes one space, and with
 // `tabsToo` each tab as well.
 std::string OneLineText(std::string_view text, bool tabsToo);
+
+// Whether the text holds none of those line breaks; costs one scan and no allocation.
+bool IsOneLineText(std::string_view text);

@@ -60,6 +60,10 @@ void SetPadding(Gtk::Widget& widget, int pixels) {
     SetRule(widget, "padding", "padding: " + std::to_string(pixels) + "px;");
 }
 
+void HideTextCursor(Gtk::Widget& widget) {
+    SetRule(widget, "caret", "caret-color: transparent;");
+}
+
 void SetAccessibleName(Gtk::Widget& widget, const std::string& name) {
     if (auto accessible = widget.get_accessible())
         accessible->set_name(name);

@@ -19,6 +19,8 @@ void SetFont(Gtk::Widget& widget, double points, bool bold);
 void SetTextColour(Gtk::Widget& widget, Colour colour);
 void SetBackgroundColour(Gtk::Widget& widget, Colour colour);
 void SetPadding(Gtk::Widget& widget, int pixels);
+// No text cursor in a field that cannot be typed into: the cursor would promise typing.
+void HideTextCursor(Gtk::Widget& widget);
 
 // The name assistive technologies read for the widget (AT-SPI).
 void SetAccessibleName(Gtk::Widget& widget, const std::string& name);

@@ -2,12 +2,21 @@
 
 #include <gspell/gspell.h>
 
+namespace {
+constexpr int InnerPadding = 6;
+} // namespace
+
 TextArea::TextArea(const Glib::ustring& name) {
     set_name(name);
     set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
     set_shadow_type(Gtk::SHADOW_IN);
     view_.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
     view_.set_accepts_tab(false);
+    // The text keeps off the border, as in GNOME's text editors.
+    view_.set_left_margin(InnerPadding);
+    view_.set_right_margin(InnerPadding);
+    view_.set_top_margin(InnerPadding);
+    view_.set_bottom_margin(InnerPadding);
     view_.set_name(name);
     view_.get_buffer()->signal_changed().connect([this] { textChanged_.emit(); });
     add(view_);

@@ -2,6 +2,7 @@
 #include "app/Startup.h"
 #include "platform/menus/MenuActions.h"
 #include "platform/menus/MenuEntry.h"
+#include "platform/system/Text.h"
 #include "store/NoteStore.h"
 #include "support/DataHomeTest.h"
 #include "support/ScriptedDialogs.h"
@@ -10,8 +11,11 @@
 #include "ui/MainMenuBar.h"
 #include "ui/NotesWindow.h"
 
+#include <cerrno>
+#include <cstring>
 #include <gdk/gdkkeysyms.h>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -116,6 +120,23 @@ TEST_F(StartupTest, AFailedShutDownStepLetsTheOthersRunAndStillQuitsWithZero) {
     EXPECT_EQ(dialogs->Messages[1].rfind("Error saving notes: ", 0), 0u) << dialogs->Messages[1];
     EXPECT_EQ(QuerySql(Folder().Child("Notes.sqlite").NativePath(), "SELECT Title FROM Note"),
               (std::vector<std::string>{"first", "second", "Untitled"}));
+}
+
+TEST_F(StartupTest, AClosingThatCannotRewriteTheNotesNamesTheNotesFileNotItsHiddenCopy) {
+    PrepareNotes();
+    Start();
+    NotesWindow& window = *Window::Find<NotesWindow>();
+    // The notes file is by now a link into a folder that has gone, as on a disk unplugged.
+    const FileLocation gone = data.Child("unplugged").Child("Notes.sqlite");
+    const std::string notes = Folder().Child("Notes.sqlite").NativePath();
+    ASSERT_EQ(::unlink(notes.c_str()), 0);
+    ASSERT_EQ(::symlink(gone.NativePath().c_str(), notes.c_str()), 0);
+
+    CloseWindow(window);
+    EXPECT_EQ(App::Instance().RunEventLoop(), 0);
+    EXPECT_EQ(dialogs->Messages, std::vector<std::string>{
+                                     "Could not overwrite Notes.sqlite: cannot write " +
+                                     QuotedText(gone.NativePath()) + ": " + std::strerror(ENOENT)});
 }
 
 TEST_F(StartupTest, StartUpRemovesWhatInterruptedWritesLeftButNothingOfTheUsers) {

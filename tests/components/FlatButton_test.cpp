@@ -137,6 +137,39 @@ TEST_F(FlatButtonTest, CaptionIsBlackAndGreyWhenDisabled) {
     EXPECT_EQ(darkest(), (Colour{140, 140, 140}));
 }
 
+TEST_F(FlatButtonTest, ACaptionTooWideIsDrawnSmallerButWholeAndOneThatFitsKeepsItsSize) {
+    // The first and last pixel column holding the caption's ink, the button drawn that wide.
+    auto inkColumns = [this](const std::string& caption, int width) {
+        button->SetCaption(caption);
+        auto image = Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, width, 30);
+        auto cr = Cairo::Context::create(image);
+        cr->set_source_rgb(1, 1, 1);
+        cr->paint();
+        button->Paint(cr, width, 30);
+        image->flush();
+        int first = -1, last = -1;
+        for (int x = 0; x < width; ++x)
+            for (int y = 0; y < 30; ++y) {
+                const uint32_t pixel = reinterpret_cast<const uint32_t*>(
+                    image->get_data() + y * image->get_stride())[x];
+                if ((pixel >> 16 & 0xff) + (pixel >> 8 & 0xff) + (pixel & 0xff) < 200) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                }
+            }
+        return std::make_pair(first, last);
+    };
+    for (const char* caption : {"Select Calendar Date", "Completion Date"}) {
+        const auto [first, last] = inkColumns(caption, 85);
+        EXPECT_GT(first, 0) << caption;
+        EXPECT_LT(last, 84) << caption;
+        EXPECT_GT(last - first, 40) << caption << " is still readable";
+    }
+    const auto narrow = inkColumns("Remove", 85);
+    const auto wide = inkColumns("Remove", 400);
+    EXPECT_EQ(narrow.second - narrow.first, wide.second - wide.first);
+}
+
 } // namespace
 
 namespace {

@@ -1,4 +1,5 @@
 #include "components/sheetwriter/SheetWriterWorkbook.h"
+#include "platform/system/Text.h"
 #include "reports/ExcelReport.h"
 #include "reports/ExcelSheet.h"
 #include "store/FileTypeGroups1.h"
@@ -9,8 +10,10 @@
 #include "support/TessalyHandles.h"
 #include "support/XlsxReader.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -221,13 +224,18 @@ TEST_F(ExcelReportTest, CancelWritesNothingAndAWorkbookThatCannotBeMadeIsSaid) {
     // The compression library has not been loaded: no compressor, no workbook, no file.
     dialogs.FileAnswers.push_back(chosen);
     Export("Ada");
-    EXPECT_EQ(dialogs.Messages, Strings{"Excel workbook could not be created"});
+    EXPECT_EQ(dialogs.Messages, Strings{"Excel workbook could not be created: no compressor: the "
+                                        "compression library is not available"});
 
+    // The system's reason follows, as the other exports give it.
     TessalyHandle();
     dialogs.Messages.clear();
-    dialogs.FileAnswers.push_back(home.Child("gone").Child("Report.xlsx"));
+    const FileLocation gone = home.Child("gone").Child("Report.xlsx");
+    dialogs.FileAnswers.push_back(gone);
     Export("Ada");
-    EXPECT_EQ(dialogs.Messages, Strings{"Excel workbook could not be created"});
+    EXPECT_EQ(dialogs.Messages,
+              Strings{"Excel workbook could not be created: cannot create " +
+                      QuotedText(gone.NativePath()) + ": " + std::strerror(ENOENT)});
     EXPECT_TRUE(FolderEntries(desktop).empty());
     EXPECT_FALSE(home.Child("gone").Exists());
 }

@@ -1,3 +1,4 @@
+#include "platform/system/Text.h"
 #include "store/BackupRestore.h"
 #include "store/FileTypeGroups1.h"
 #include "store/NoteStore.h"
@@ -5,6 +6,8 @@
 #include "support/SqlFile.h"
 #include "support/TempFolder.h"
 
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -75,16 +78,20 @@ TEST_F(BackupRestoreTest, BackupCopiesTheLiveFileOverAnyTarget) {
 
 TEST_F(BackupRestoreTest, BackupWithoutALiveDatabaseOrAWritablePlaceFails) {
     const FileLocation target = desktop.Child("Backup.sqlite");
+    const FileLocation nowhere = desktop.Child("no-folder").Child("Backup.sqlite");
     struct Case {
         bool haveLocation;
         bool haveFile;
         FileLocation chosen;
-        std::string messageStart;
+        std::string message;
     };
+    // The failure names the file the user chose, never the hidden copy made beside it.
     const Case cases[] = {
         {false, false, target, "The live database does not exist."},
         {true, false, target, "The live database does not exist."},
-        {true, true, desktop.Child("no-folder").Child("Backup.sqlite"), "Backup failed: "},
+        {true, true, nowhere,
+         "Backup failed: cannot copy " + QuotedText(live.NativePath()) + " to " +
+             QuotedText(nowhere.NativePath()) + ": " + std::strerror(ENOENT)},
     };
     for (const Case& c : cases) {
         liveLocation = c.haveLocation ? std::optional<FileLocation>(live) : std::nullopt;
@@ -94,7 +101,7 @@ TEST_F(BackupRestoreTest, BackupWithoutALiveDatabaseOrAWritablePlaceFails) {
         dialogs.FileAnswers.push_back(c.chosen);
         EXPECT_FALSE(Backup());
         ASSERT_EQ(dialogs.Messages.size(), 1u);
-        EXPECT_EQ(dialogs.Messages[0].rfind(c.messageStart, 0), 0u) << dialogs.Messages[0];
+        EXPECT_EQ(dialogs.Messages[0], c.message);
         EXPECT_FALSE(c.chosen.Exists());
     }
     EXPECT_EQ(Titles(live), (Strings{"kept"}));

@@ -1,3 +1,4 @@
+#include "platform/system/Text.h"
 #include "store/Database.h"
 #include "store/DatabaseFileCopy.h"
 #include "store/NoteStore.h"
@@ -9,6 +10,8 @@
 #include "support/TempFolder.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <functional>
 #include <gtest/gtest.h>
@@ -346,9 +349,8 @@ TEST_F(NoteStoreTest, RewriteInAReadOnlyFolderKeepsTheOldFile) {
     if (!message)
         GTEST_SKIP() << "running as root with no unprivileged user to drop to";
 
-    EXPECT_EQ(message->rfind("Could not overwrite Notes.sqlite: cannot create ", 0), 0u)
-        << *message;
-    EXPECT_NE(message->find("Permission denied"), std::string::npos) << *message;
+    EXPECT_EQ(*message, "Could not overwrite Notes.sqlite: cannot write " +
+                            QuotedText(file.NativePath()) + ": " + std::strerror(EACCES));
     EXPECT_EQ(StoredTitles(), (std::vector<std::string>{"old one", "old two", "old three"}));
     EXPECT_EQ(FolderEntries(temp.Location()), std::vector<std::string>{"Notes.sqlite"});
 }
@@ -395,6 +397,18 @@ TEST_F(NoteStoreTest, UnreadableFileThatCannotBeMovedAsideIsKept) {
                             " could not be read when the notes were loaded and is kept as it is");
     ::chmod(file.NativePath().c_str(), 0644);
     EXPECT_EQ(StoredTitles(), (std::vector<std::string>{"old one", "old two", "old three"}));
+}
+
+TEST_F(NoteStoreTest, ARewriteThatCannotStartNamesTheNotesFileNotItsHiddenCopy) {
+    const FileLocation gone = temp.Child("gone").Child("Notes.sqlite");
+    const FileLocation link = temp.Child("Linked.sqlite");
+    ASSERT_EQ(::symlink(gone.NativePath().c_str(), link.NativePath().c_str()), 0);
+    for (const FileLocation& notesFile : {gone, link}) {
+        EXPECT_EQ(NoteStore::Rewrite(notesFile, NoteList()).value_or("no message"),
+                  "Could not overwrite Notes.sqlite: cannot write " +
+                      QuotedText(gone.NativePath()) + ": " + std::strerror(ENOENT))
+            << notesFile.NativePath();
+    }
 }
 
 TEST_F(NoteStoreTest, RewriteOntoAFolderKeepsItAndLeavesNoTemporaryFile) {

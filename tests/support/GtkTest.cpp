@@ -3,6 +3,8 @@
 #include "platform/windows/EventLoop.h"
 #include "platform/windows/Platform.h"
 
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
 #include <thread>
 
 GtkTest::GtkTest() {
@@ -19,4 +21,21 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+}
+
+::testing::AssertionResult CaptionDrawnWhole(Gtk::Button& button) {
+    auto* caption = dynamic_cast<Gtk::Label*>(button.get_child());
+    if (!caption)
+        return ::testing::AssertionFailure() << "the button has no caption";
+    int textWidth, textHeight;
+    caption->get_layout()->get_pixel_size(textWidth, textHeight);
+    int x, y;
+    caption->translate_coordinates(button, 0, 0, x, y);
+    const int room = caption->get_allocated_width();
+    if (textWidth > room || x < 0 || x + room > button.get_allocated_width())
+        return ::testing::AssertionFailure()
+               << "\"" << caption->get_text() << "\" is " << textWidth << " px wide, drawn in "
+               << room << " px at " << x << " in a " << button.get_allocated_width()
+               << " px button";
+    return ::testing::AssertionSuccess();
 }

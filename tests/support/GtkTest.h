@@ -5,6 +5,10 @@
 #include <chrono>
 #include <functional>
 
+namespace Gtk {
+class Button;
+}
+
 // Fixture of tests that show the program's windows: GTK with the platform's own start-up
 // (styles, handling of escaped errors), as the program has it.
 class GtkTest : public GtkFixture {
@@ -15,3 +19,6 @@ protected:
 // Handles pending events until the condition holds or the time is up; answers the condition.
 bool WaitUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds limit = std::chrono::milliseconds(3000));
+
+// Whether the shown button's caption, as laid out to be drawn, lies whole inside the button.
+::testing::AssertionResult CaptionDrawnWhole(Gtk::Button& button);

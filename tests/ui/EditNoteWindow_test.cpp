@@ -10,6 +10,8 @@
 #include "support/ScriptedDialogs.h"
 #include "ui/EditNoteWindow.h"
 
+#include <cairomm/surface.h>
+#include <cmath>
 #include <gdk/gdkkeysyms.h>
 #include <gtkmm/button.h>
 #include <gtkmm/entry.h>
@@ -434,6 +436,81 @@ TEST_F(EditNoteWindowTest, DateFieldsCannotBeTypedInto) {
     CloseWindow(editor);
 }
 
+// A widget as the window draws it.
+Cairo::RefPtr<Cairo::ImageSurface> Drawn(Gtk::Widget& widget) {
+    auto image = Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, widget.get_allocated_width(),
+                                             widget.get_allocated_height());
+    gtk_widget_draw(widget.gobj(), Cairo::Context::create(image)->cobj());
+    image->flush();
+    return image;
+}
+
+Colour PixelAt(const Cairo::RefPtr<Cairo::ImageSurface>& image, int x, int y) {
+    const uint32_t pixel =
+        reinterpret_cast<const uint32_t*>(image->get_data() + y * image->get_stride())[x];
+    return {static_cast<int>(pixel >> 16 & 0xff), static_cast<int>(pixel >> 8 & 0xff),
+            static_cast<int>(pixel & 0xff)};
+}
+
+// The contrast ratio of two colours as WCAG measures it.
+double Contrast(Colour a, Colour b) {
+    auto luminance = [](Colour c) {
+        auto linear = [](int value) {
+            const double v = value / 255.0;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.Red) + 0.7152 * linear(c.Green) + 0.0722 * linear(c.Blue);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(EditNoteWindowTest, FirstLookShowsCaptionsWholeTheSelectionPlainlyAndNoFalseCursor) {
+    ShowWindow(editor);
+    PressMouse(editor.NoteDueDateField()); // shows the calendar and its button
+    Gtk::Button& selectDate = editor.btnSelectDate();
+    ASSERT_TRUE(WaitUntil([&] { return selectDate.get_allocated_width() == 179; }));
+    WaitUntil([] { return false; }, std::chrono::milliseconds(100));
+
+    EXPECT_TRUE(CaptionDrawnWhole(selectDate));
+
+    // An empty date field that has the focus shows no text cursor: it cannot be typed into.
+    Gtk::Entry& date = editor.NoteDueDateField();
+    date.grab_focus();
+    PressKey(editor, GDK_KEY_End);
+    ASSERT_TRUE(date.has_focus());
+    auto field = Drawn(date);
+    int dark = 0;
+    for (int fx = 4; fx < field->get_width() - 4; ++fx)
+        for (int fy = 4; fy < field->get_height() - 4; ++fy) {
+            const Colour c = PixelAt(field, fx, fy);
+            dark += c.Red + c.Green + c.Blue < 3 * 128;
+        }
+    EXPECT_EQ(dark, 0) << "a text cursor is drawn";
+
+    // The selected category ("Task") stands out from the others.
+    SegmentedControl& category = editor.NoteCategory();
+    auto segments = Drawn(category);
+    auto faceOf = [&](int index) {
+        Gtk::Widget& segment = *category.get_children().at(static_cast<std::size_t>(index));
+        int sx, sy;
+        segment.translate_coordinates(category, 0, 0, sx, sy);
+        return PixelAt(segments, sx + 10, sy + segment.get_allocated_height() / 2);
+    };
+    for (int index : {0, 2, 3, 4})
+        EXPECT_GE(Contrast(faceOf(1), faceOf(index)), 3.0) << index;
+
+    // The details keep off the area's border.
+    Gtk::TextView& details = editor.NoteDetailsArea().View();
+    Gdk::Rectangle first;
+    details.get_iter_location(details.get_buffer()->begin(), first);
+    int dx, dy;
+    details.buffer_to_window_coords(Gtk::TEXT_WINDOW_WIDGET, first.get_x(), first.get_y(), dx, dy);
+    EXPECT_GE(dx, 4);
+    EXPECT_GE(dy, 4);
+    CloseWindow(editor);
+}
+
 TEST_F(EditNoteWindowTest, StoredTextsAndCodesTheEditorCannotShowAreKeptUnlessChanged) {
     struct Case {
         std::int64_t category, priority, stage;
@@ -472,6 +549,23 @@ TEST_F(EditNoteWindowTest, StoredTextsAndCodesTheEditorCannotShowAreKeptUnlessCh
         EXPECT_EQ(note->Priority, c.savedPriority);
         EXPECT_EQ(note->Stage, c.savedStage);
         EXPECT_EQ(note->DueDate, "2024-03-07");
+    }
+}
+
+// A title another tool wrote over several lines shows on one line; saved untouched it keeps its
+// bytes, and only a title the user edits is saved as shown.
+TEST_F(EditNoteWindowTest, ATitleWithLineBreaksShowsOnOneLineAndIsKeptUnlessEdited) {
+    const char* const stored = "Plan\u2028the\u2029trip\r\nnow";
+    for (const bool edit : {false, true}) {
+        EditNoteWindow fresh;
+        auto note = SampleNote();
+        note->Title = stored;
+        fresh.SetCurrentNote(note);
+        EXPECT_EQ(fresh.NoteTitleField().get_text(), "Plan the trip now");
+        if (edit)
+            fresh.NoteTitleField().set_text(fresh.NoteTitleField().get_text() + "!");
+        fresh.btnSave().Press();
+        EXPECT_EQ(note->Title, edit ? "Plan the trip now!" : stored);
     }
 }
 

@@ -171,6 +171,56 @@ TEST_F(NotesWindowTest, EvenRowsAreGreenAndHeadingsGreyInEveryColumn) {
     }
 }
 
+// The first and last pixel column of ink on a surface filled with the headings' grey.
+std::pair<int, int> InkColumns(const Cairo::RefPtr<Cairo::ImageSurface>& image) {
+    image->flush();
+    int first = -1, last = -1;
+    for (int y = 0; y < image->get_height(); ++y) {
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(image->get_data() + y * image->get_stride());
+        for (int x = 0; x < image->get_width(); ++x)
+            if ((row[x] >> 16 & 0xff) + (row[x] >> 8 & 0xff) + (row[x] & 0xff) < 3 * 150) {
+                first = first < 0 || x < first ? x : first;
+                last = std::max(last, x);
+            }
+    }
+    return {first, last};
+}
+
+TEST_F(NotesWindowTest, EveryHeadingIsDrawnWholeInsideItsColumn) {
+    NotesWindow& window = Open({});
+    ListBox& list = window.NotesList();
+    ASSERT_TRUE(WaitUntil([&] { return window.Content().get_allocated_width() == 1220; }));
+    WaitUntil([] { return false; }, std::chrono::milliseconds(100));
+    const double designed[] = {65, -1, 90, 96, 90.6, 88, 88, 102, 130};
+    for (int column = 0; column < list.ColumnCount(); ++column) {
+        const std::string& heading = list.Heading(column);
+        SCOPED_TRACE(heading);
+        // The heading cell as the window draws it...
+        Gtk::Widget& cell = *list.View().get_column(column)->get_widget();
+        const int width = cell.get_allocated_width(), height = cell.get_allocated_height();
+        auto drawn = Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, width, height);
+        gtk_widget_draw(cell.gobj(), Cairo::Context::create(drawn)->cobj());
+        const auto [first, last] = InkColumns(drawn);
+        // ...and the same heading drawn with room to spare.
+        auto free = Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, 400, height);
+        DrawingSurface surface(Cairo::Context::create(free), 400, height);
+        surface.SetDrawingColour({224, 224, 224});
+        surface.FillArea(0, 0, 400, height);
+        surface.SetFontSize(list.FontSize());
+        surface.SetBold(true);
+        surface.SetDrawingColour({0, 0, 0});
+        surface.PaintText(heading, 0, 0);
+        const auto [freeFirst, freeLast] = InkColumns(free);
+
+        ASSERT_GE(first, 0) << "the heading is drawn";
+        EXPECT_LE(last, width - 3) << "room after the heading, before the next one";
+        EXPECT_GE(last - first, freeLast - freeFirst - 1) << "the heading is whole";
+        if (designed[column] > 0)
+            EXPECT_GE(list.ColumnPixelWidth(column), std::lround(designed[column]));
+    }
+}
+
 TEST_F(NotesWindowTest, TabInTheNameFieldInsertsNothingAndKeepsTheFocus) {
     NotesWindow& window = Open({});
     Gtk::Entry& name = window.txtName();
@@ -227,6 +277,39 @@ TEST_F(NotesWindowTest, AssistiveTechnologiesReadCaptionsAndTheNameFieldsLabel) 
     EXPECT_EQ(window.txtName().list_mnemonic_labels().front(), &window.lblName());
 }
 
+TEST_F(NotesWindowTest, TitlesWithLineBreaksFromAnotherToolShowOnOneLineAndStayAsStored) {
+    const char* const titles[] = {"Line\u2028two", "Para\u2029two", "Lf\ntwo",
+                                  "Cr\rtwo",       "CrLf\r\ntwo",   "Plain two"};
+    std::vector<NoteRef> notes;
+    for (const char* title : titles)
+        notes.push_back(MakeNote(1, 1, 1, 1, title));
+    NotesWindow& window = Open(notes);
+    ListBox& list = window.NotesList();
+    ASSERT_TRUE(WaitUntil([&] { return list.View().get_bin_window() && list.RowCount() == 6; }));
+    Gtk::TreeViewColumn& column = *list.View().get_column(1);
+    GtkTreeModel* model = gtk_tree_view_get_model(list.View().gobj());
+    // The height each row asks for, as the view measures rows, and the height drawn.
+    auto heights = [&](int row) {
+        GtkTreeIter iter;
+        EXPECT_TRUE(gtk_tree_model_iter_nth_child(model, &iter, nullptr, row));
+        gtk_tree_view_column_cell_set_cell_data(column.gobj(), model, &iter, false, false);
+        int x, y, width, asked;
+        gtk_tree_view_column_cell_get_size(column.gobj(), nullptr, &x, &y, &width, &asked);
+        Gdk::Rectangle drawn;
+        list.View().get_background_area(Gtk::TreePath(std::to_string(row)), column, drawn);
+        return std::make_pair(asked, drawn.get_height());
+    };
+    const auto plain = heights(5);
+    for (int row = 0; row < 5; ++row) {
+        SCOPED_TRACE(titles[row]);
+        EXPECT_EQ(list.CellText(row, 1).find_first_of("\r\n"), std::string::npos);
+        EXPECT_EQ(list.CellText(row, 1).find("\u2028"), std::string::npos);
+        EXPECT_EQ(list.CellText(row, 1).substr(list.CellText(row, 1).size() - 4), " two");
+        EXPECT_EQ(heights(row), plain);
+        EXPECT_EQ(notes[row]->Title, titles[row]) << "the note keeps its bytes";
+    }
+}
+
 // Text pasted with Ctrl+V from the clipboard, as a person copies it from another program.
 class OneLineFieldsTest : public RealInputTest {
 protected:
@@ -273,6 +356,7 @@ TEST_F(OneLineFieldsTest, LineBreaksAndTabsPastedIntoTheTitleBecomeSpaces) {
     const std::pair<const char*, const char*> cases[] = {
         {"Buy milk\nand eggs", "Buy milk and eggs"},
         {"Call\tBob\r\nat noon\r\n", "Call Bob at noon "},
+        {"Plan\u2028the\u2029trip", "Plan the trip"},
     };
     NotesWindow& window = NotesWindow::Instance();
     for (const auto& [clipboard, title] : cases) {

@@ -158,6 +158,16 @@ TEST_F(WinAboutTest, TheLicenseButtonReachesTheOneLicenceWindow) {
     EXPECT_TRUE(about.get_visible());
 }
 
+TEST_F(WinAboutTest, ButtonCaptionsAreDrawnWhole) {
+    winAbout& about = winAbout::Instance();
+    ShowWindow(about);
+    ASSERT_TRUE(WaitUntil([&] { return about.btnLicense().get_allocated_width() == 130; }));
+    WaitUntil([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_TRUE(CaptionDrawnWhole(about.btnLicense()));
+    EXPECT_TRUE(CaptionDrawnWhole(about.Button1()));
+    about.Button1().clicked();
+}
+
 // The window cannot be resized, so it asks the window manager for its one size only.
 TEST_F(WinAboutTest, TheWindowManagerIsAskedForOneSizeOnly) {
     winAbout& about = winAbout::Instance();

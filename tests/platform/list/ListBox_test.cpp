@@ -14,7 +14,7 @@ class ListBoxTest : public GtkTest {
 protected:
     void SetUp() override {
         list = Gtk::manage(new ListBox());
-        list->SetHeadings({"Priority", "Title", "Category"});
+        list->SetHeadings({"Pri", "Title", "Cat"}); // each narrower than its column
         list->SetColumnWidths("65,*,90.6");
         list->SetFontSize(14);
         window.add(*list);

@@ -129,9 +129,19 @@ TEST(Text, PutsTextOnOneLine) {
         bool tabsToo;
         const char* oneLine;
     } const cases[] = {
-        {"a\nb\r\nc\rd", false, "a b c d"}, {"\r\n\r\n", false, "  "}, {"\n\r", false, "  "},
-        {"a\tb\n", false, "a\tb "},         {"a\tb\n", true, "a b "},  {"plain", true, "plain"},
+        {"a\nb\r\nc\rd", false, "a b c d"},
+        {"\r\n\r\n", false, "  "},
+        {"\n\r", false, "  "},
+        {"a\tb\n", false, "a\tb "},
+        {"a\tb\n", true, "a b "},
+        {"plain", true, "plain"},
+        {"a\u2028b\u2029c", false, "a b c"},
+        {"\u2029\r\n", true, "  "},
+        {"\u2027\u202A x\xE2\x80", false, "\u2027\u202A x\xE2\x80"}, // neighbours stay
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(OneLineText(c.text, c.tabsToo), c.oneLine) << c.text;
+        EXPECT_EQ(IsOneLineText(c.text), c.text == std::string(OneLineText(c.text, false)))
+            << c.text;
+    }
 }
