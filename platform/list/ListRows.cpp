@@ -103,10 +103,10 @@ const char* ListRows::CellCString(int row, int column) const {
     if (Kept(entry))
         return text_.c_str() + KeptStart(entry, column);
     const std::string_view text = ReadCell(entry, column);
-    if (IsShowableText(text))
+    if (IsShowableText(text) && IsOneLineText(text))
         cell_.assign(text.data(), text.size());
     else
-        cell_ = ShowableText(text);
+        cell_ = OneLineText(ShowableText(text), false);
     return cell_.c_str();
 }
 

@@ -37,8 +37,8 @@ public:
     // std::logic_error when there is no reader.
     void AddTagged(std::shared_ptr<void> tag);
 
-    // The cell's text as the view shows it (ShowableText); a row added by its tag gives a text
-    // that lasts until the next cell of these rows is read.
+    // The cell's text as the view shows it on one line (ShowableText, then OneLineText); a row
+    // added by its tag gives a text that lasts until the next cell of these rows is read.
     std::string_view Cell(int row, int column) const;
     // Whether the row has the same cell texts as the other rows' row otherRow.
     bool SameTexts(int row, const ListRows& other, int otherRow) const;
