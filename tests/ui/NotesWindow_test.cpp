@@ -216,8 +216,9 @@ TEST_F(NotesWindowTest, EveryHeadingIsDrawnWholeInsideItsColumn) {
         ASSERT_GE(first, 0) << "the heading is drawn";
         EXPECT_LE(last, width - 3) << "room after the heading, before the next one";
         EXPECT_GE(last - first, freeLast - freeFirst - 1) << "the heading is whole";
-        if (designed[column] > 0)
+        if (designed[column] > 0) {
             EXPECT_GE(list.ColumnPixelWidth(column), std::lround(designed[column]));
+        }
     }
 }
 
