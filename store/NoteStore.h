@@ -29,6 +29,27 @@ public:
     static std::optional<std::string> Load(NoteList& notes);
     static std::optional<std::string> Load(const FileLocation& file, NoteList& notes);
 
+    // Whether the last load could not read the file (another program held it, its folder could
+    // not be searched, or it could not be moved aside), so that it is kept as it is.
+    static bool IsKept();
+    static bool IsKept(const FileLocation& file);
+    // Keeps a file that no load could reach, as such a load does.
+    static void Keep(const FileLocation& file);
+    // Reads a kept file again, before a command writes: when it can be read now, its notes come
+    // first in the list and those already in it (added while it could not be read) after them,
+    // and the file is an ordinary one again. A file that still cannot be read stays kept, without
+    // a message (the rewrite that follows says so). Nothing happens for a file that is not kept.
+    static std::optional<std::string> LoadKept(NoteList& notes);
+    static std::optional<std::string> LoadKept(const FileLocation& file, NoteList& notes);
+    // For a file still kept at the end of the run: writes the notes to a note database of their
+    // own beside it, "Notes.sqlite.unsaved-<date>-<time>", and answers the message that says
+    // where they are (or why they could not be written).
+    static std::string SaveAside(const NoteList& notes);
+    static std::string SaveAside(const FileLocation& file, const NoteList& notes);
+    // The newest file beside this one that a load moved aside, or that a run kept from a held
+    // file wrote its notes to; nothing when there is none.
+    static std::optional<std::string> NewestSetAside(const FileLocation& file);
+
     // Replaces the file by a new database holding the notes in list order. The new database is
     // written beside the old one under a hidden temporary name of the program's own and renamed
     // over it only when complete and on disk, so a failure leaves the old file whole. A symbolic
@@ -40,4 +61,11 @@ public:
     static const char* const CreateTableSql;
     // The load's query; a file it runs on is a note database.
     static const char* const SelectSql;
+    // What follows the file's name in the names of the files set aside beside it.
+    static const char* const UnreadableMark;
+    static const char* const UnsavedMark;
+
+private:
+    // The load; `again` for a kept file read again at a command.
+    static std::optional<std::string> Read(const FileLocation& file, NoteList& notes, bool again);
 };

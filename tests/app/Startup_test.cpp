@@ -107,6 +107,8 @@ TEST_F(StartupTest, AFailedShutDownStepLetsTheOthersRunAndStillQuitsWithZero) {
     Start();
     NotesWindow& window = *Window::Find<NotesWindow>();
     App::Instance().Notes.Append(std::make_shared<Note>());
+    // A name the user typed: settings that could not be read are written only then.
+    window.txtName().set_text("Ada Lovelace");
 
     CloseWindow(window);
     EXPECT_EQ(App::Instance().RunEventLoop(), 0);
