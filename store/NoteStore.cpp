@@ -279,8 +279,7 @@ void NoteStore::Keep(const FileLocation& file) {
     KeptFiles().insert(FileReplacement::Target(file.NativePath()));
 }
 
-std::optional<std::string> NoteStore::Read(const FileLocation& file, NoteList& notes,
-                                           bool again) {
+std::optional<std::string> NoteStore::Read(const FileLocation& file, NoteList& notes, bool again) {
     const std::string path = file.NativePath();
     struct stat status;
     if (::stat(path.c_str(), &status) != 0) {
@@ -382,7 +381,7 @@ std::optional<std::string> NoteStore::NewestSetAside(const FileLocation& file) {
             long n = 1;
             if (when.size() > length) {
                 const std::string count = when.substr(length);
-                if (count.size() < 2 || count[0] != '-' ||
+                if (count.size() < 2 || count.size() > 10 || count[0] != '-' ||
                     count.find_first_not_of("0123456789", 1) != std::string::npos)
                     continue; // a side file of SQLite's, or not one of ours
                 n = std::stol(count.substr(1));

@@ -13,7 +13,8 @@ const char* const ReplacedFile::OwnMark = ".brevant-";
 namespace {
 
 const std::size_t RandomLength = FileReplacement::RandomLength;
-// The settings writer names its temporary "." + file name + "." + six letters or digits.
+// Before it took the program's own pattern, the settings writer named its temporary "." + file
+// name + "." + six letters or digits; one an earlier version left behind goes too.
 const char* const SettingsTemporaryStem = ".DidorazaVodivivo.txt.";
 
 bool IsAlphanumeric(const std::string& text) {

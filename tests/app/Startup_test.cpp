@@ -209,7 +209,7 @@ TEST_P(StartupAfterAMoveAsideTest, AStartWithNoNotesNamesTheNewestFileSetAside) 
     const std::string newest = "Notes.sqlite.unreadable-20261212-080000-2";
     for (const std::string& name : std::vector<std::string>{
              "Notes.sqlite.unreadable-20261101-101010", "Notes.sqlite.unsaved-20261212-080000",
-          newest, newest + "-journal", "Notes.sqlite.unreadable-20261212-080000-2x"})
+             newest, newest + "-journal", "Notes.sqlite.unreadable-20261212-080000-2x"})
         WriteFileBytes(Folder().Child(name), "bytes");
     if (c.notes)
         RunSql(Folder().Child("Notes.sqlite").NativePath(), c.notes);
