@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
 #include <set>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -351,7 +352,12 @@ std::string NoteStore::SaveAside(const NoteList& notes) {
 
 std::string NoteStore::SaveAside(const FileLocation& file, const NoteList& notes) {
     const std::string target = FileReplacement::Target(file.NativePath());
-    const std::string aside = FreeNameAside(target, UnsavedMark);
+    // A closing that runs again (the display went during its message) writes the same file.
+    static auto* written = new std::map<std::string, std::string>();
+    auto found = written->find(target);
+    const std::string aside =
+        found != written->end() ? found->second : FreeNameAside(target, UnsavedMark);
+    (*written)[target] = aside;
     const std::string kept = QuotedText(target) + " could not be read and is left as it is";
     if (auto failed = Rewrite(FileLocation(aside), notes))
         return kept + "; the notes of this run could not be saved beside it either: " + *failed;

@@ -134,6 +134,54 @@ TEST_F(SessionEndMidwayTest, TheDisplayGoingAwayDuringTheClosingsMessageStillSav
     EXPECT_EQ(ReadFileBytes(FileLocation(database)), before);
 }
 
+// A note added while another program holds the notes file cannot go into it; the closing puts it
+// into a file of its own beside it, once, even when the display goes during the closing's message
+// and the closing runs again.
+TEST_F(SessionEndMidwayTest, ANoteAddedWhileTheFileIsHeldIsSavedOnceBesideIt) {
+    WriteNoteTitles(database, {"Call the plumber"});
+    LockedDatabase other(database);
+
+    RunningProgram program(data.Location());
+    {
+        X11Client x11;
+        XTestInput input;
+        ASSERT_TRUE(input.Available());
+        auto shown = [&](size_t count) {
+            return WaitUntil([&] { return x11.ShownWindows(program.Pid()).size() == count; },
+                             std::chrono::seconds(20));
+        };
+        auto dismissMessage = [&] {
+            const unsigned long main = x11.FindShownWindow(program.Pid(), "Brevant Varozora");
+            for (unsigned long window : x11.ShownWindows(program.Pid()))
+                if (window != main) {
+                    input.Focus(window);
+                    input.Press("Return");
+                    return;
+                }
+        };
+        ASSERT_TRUE(shown(1)) << "no message that the file is held";
+        dismissMessage();
+        const unsigned long main = program.WaitForWindow(x11, "Brevant Varozora");
+        ASSERT_NE(main, 0ul) << "the main window did not appear";
+        ASSERT_TRUE(AddNote(program, x11, input, main, "Half a thought"));
+        ASSERT_TRUE(shown(2)) << "no message that the file is kept";
+        dismissMessage();
+        ASSERT_TRUE(shown(1));
+        ::kill(program.Pid(), SIGTERM);
+        ASSERT_TRUE(shown(2)) << "no message that says where the note went";
+    }
+
+    display.reset();
+    ASSERT_TRUE(program.EndsWithZero());
+    std::vector<std::string> unsaved;
+    for (const std::string& name : FolderEntries(folder))
+        if (name.rfind("Notes.sqlite.unsaved-", 0) == 0)
+            unsaved.push_back(name);
+    ASSERT_EQ(unsaved.size(), 1u);
+    EXPECT_EQ(QuerySql(folder.Child(unsaved[0]).NativePath(), "SELECT Title FROM Note"),
+              std::vector<std::string>{"Half a thought"});
+}
+
 struct StartMessageCase {
     const char* name;
     // Leaves the data folder so that start-up shows a message while it loads the notes.
