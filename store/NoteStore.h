@@ -23,8 +23,8 @@ public:
     // "Notes.sqlite.unreadable-<date>-<time>" (with its journal) and a new file holding the list
     // is written in its place; or, while another program holds it (or it cannot be moved, or its
     // folder cannot be searched), it is kept: left as it is, and no rewrite of this run replaces
-    // it until a load (or LoadKept) reads it again. The list
-    // is left as it is in both cases, and the answer says which happened and where the file is.
+    // it until a load (or LoadKept) reads it again. The list is left as it is in both cases,
+    // and the answer says which happened and where the file is.
     // A load that succeeds answers a message only when integer columns held values that are not
     // whole numbers (read the way SQLite converts them): how many, and the first one's place.
     static std::optional<std::string> Load(NoteList& notes);
