@@ -200,6 +200,9 @@ class LogoutDuringAStartUpMessageTest : public ::testing::TestWithParam<StartMes
 // write over the saved one. How far start-up gets between the two depends on the moment the
 // display goes, so the logout comes at a few moments after the bus has gone.
 TEST_P(LogoutDuringAStartUpMessageTest, TheSavedNameIsKeptByteForByte) {
+    // The accessibility bus the toolkit would start on the test's session bus can outlive a bus
+    // taken away at once, and would hold the test's output open after the test has ended.
+    ScopedEnvironment noAccessibilityBus{"NO_AT_BRIDGE", "1"};
     for (int pause : {0, 5, 10, 20, 40}) {
         SCOPED_TRACE("the display going " + std::to_string(pause) + " ms after the bus");
         auto display = std::make_unique<PrivateDisplay>();
