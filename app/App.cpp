@@ -1,6 +1,8 @@
 #include "app/App.h"
 
+#include "platform/system/FileReplacement.h"
 #include "platform/system/IoError.h"
+#include "platform/system/Text.h"
 #include "platform/windows/Dialogs.h"
 #include "store/DataFolder.h"
 #include "store/NoteStore.h"
@@ -9,6 +11,7 @@
 #include "ui/NotesWindow.h"
 
 #include <stdexcept>
+#include <unistd.h>
 
 App::App() {
     Constructor();
@@ -27,6 +30,8 @@ void App::Constructor() {}
 // it opens. Reading a name from the settings makes the window, so the notes come first.
 void App::Event_Opening() {
     RemoveStaleTemporaries();
+    if (!CheckDataFolder())
+        return;
     LoadNotesFromSQLite();
     LoadSettings();
 }
@@ -39,10 +44,12 @@ void App::LoadSettings() {
     SettingsRead read = Settings::Read();
     if (read.Name) {
         NotesWindow& window = NotesWindow::Instance();
-        window.SettingsName.Show(window.txtName(), *read.Name);
+        window.ShowSettingsName(*read.Name);
     }
     if (read.Error)
         ShowMessage(*read.Error);
+    else
+        SettingsShown = true;
 }
 
 FileLocation App::SettingsFile() {
@@ -57,13 +64,54 @@ FileLocation App::SQLiteFile() {
 // copy of the program works in the folder now, so every one of them is stale.
 void App::RemoveStaleTemporaries() {
     try {
-        ReplacedFile::RemoveStaleTemporaries(DataFolder::Locate());
+        const FileLocation folder = DataFolder::Locate();
+        ReplacedFile::RemoveStaleTemporaries(folder);
+        // A file that is a symbolic link is written beside the file it names.
+        for (const FileLocation& file : {DataFolder::SQLiteFile(), DataFolder::SettingsFile()}) {
+            const std::string target = FileReplacement::Target(file.NativePath());
+            if (target != file.NativePath())
+                ReplacedFile::RemoveStaleTemporariesOf(target);
+        }
     } catch (const IoError&) {
         // The load that follows meets the same folder and reports it.
     }
 }
 
+bool App::CheckDataFolder() {
+    std::string folder;
+    try {
+        folder = DataFolder::Locate().NativePath();
+    } catch (const IoError&) {
+        return true; // the load reports it
+    }
+    if (::access(folder.c_str(), X_OK) != 0) {
+        const IoError error = IoError::FromErrno("cannot search " + QuotedText(folder));
+        // Neither file could be reached, so neither may be written over.
+        NoteStore::Keep(DataFolder::SQLiteFile());
+        ShowMessage("The notes and the name could not be read, and are left as they are: " +
+                    std::string(error.what()));
+        return false;
+    }
+    if (::access(folder.c_str(), R_OK) != 0)
+        ShowMessage("Notes set aside in the data folder cannot be found: " +
+                    std::string(IoError::FromErrno("cannot read " + QuotedText(folder)).what()));
+    return true;
+}
+
 void App::LoadNotesFromSQLite() {
-    if (auto error = NoteStore::Load(Notes))
+    if (auto error = NoteStore::Load(Notes)) {
         ShowMessage(*error);
+        return;
+    }
+    if (Notes.Count() > 0)
+        return;
+    // A start after a move aside (or a run kept from a held file) that never said so, cut short
+    // by a kill or the session's end, begins with no notes: the user must hear where they are.
+    try {
+        if (auto earlier = NoteStore::NewestSetAside(DataFolder::SQLiteFile()))
+            ShowMessage("There are no notes in Notes.sqlite, but earlier notes are kept beside it; "
+                        "the newest are in " +
+                        QuotedText(*earlier) + ".");
+    } catch (const IoError&) {
+    }
 }

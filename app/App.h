@@ -15,6 +15,9 @@ public:
 
     // Every note, in stored order; empty until the opening event loads them.
     NoteList Notes;
+    // Whether the settings were read at start-up (the name field shows the stored name, or the
+    // file held none); until then the name field holds no name of the user's.
+    bool SettingsShown = false;
 
     void Event_Opening() override;
     void Event_Closing() override;
@@ -26,4 +29,7 @@ public:
 
     // Removes what interrupted writes of an earlier run left in the data folder.
     void RemoveStaleTemporaries();
+    // A data folder that cannot be searched hides both files: it is reported, and neither file
+    // is read or written over; answers false then. One that cannot be listed is reported too.
+    bool CheckDataFolder();
 };

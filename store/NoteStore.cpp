@@ -12,7 +12,9 @@
 #include "store/Transaction.h"
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <map>
 #include <set>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -22,6 +24,9 @@ const char* const NoteStore::CreateTableSql =
     "CREATE TABLE Note (Priority INTEGER, Category INTEGER, Title TEXT, Details TEXT, "
     "Stage INTEGER, Varozora INTEGER, EntryDate TEXT, DueDate TEXT, StartedDate TEXT, "
     "CompletionDate TEXT)";
+
+const char* const NoteStore::UnreadableMark = ".unreadable-";
+const char* const NoteStore::UnsavedMark = ".unsaved-";
 
 const char* const NoteStore::SelectSql =
     "SELECT Category, CompletionDate, Details, DueDate, EntryDate, "
@@ -116,6 +121,8 @@ void InsertAll(Database& db, const NoteList& notes) {
 
 // How long the load waits for another program to let go of the file before it calls it locked.
 const int BusyTimeoutMilliseconds = 5000;
+// How long a command waits for it when the file was held at the load already.
+const int RetryBusyTimeoutMilliseconds = 250;
 
 // Files the load could not read and that stay as they are for the rest of the run: another
 // program held them, or they could not be moved aside. No rewrite replaces them; a load that
@@ -156,13 +163,13 @@ private:
 };
 
 std::optional<ReadFailure> ReadRows(const std::string& path, std::vector<NoteRef>& loaded,
-                                    std::optional<std::string>& notice) {
+                                    std::optional<std::string>& notice, int busyTimeout) {
     try {
         // Read and write: a journal left by a writer that died is rolled back by SQLite on the
         // first read, which a read-only connection cannot do. A write-protected file still
         // opens, for reading only.
         Database db(path, Database::Mode::ReadWrite);
-        db.SetBusyTimeout(BusyTimeoutMilliseconds);
+        db.SetBusyTimeout(busyTimeout);
         Statement query(db, NoteStore::SelectSql);
         const int category = query.ColumnIndex("Category");
         const int completionDate = query.ColumnIndex("CompletionDate");
@@ -203,15 +210,21 @@ std::optional<ReadFailure> ReadRows(const std::string& path, std::vector<NoteRef
     return std::nullopt;
 }
 
-// Moves the file, and the side files SQLite keeps with it (a journal holds pages of it), to
-// "<file>.unreadable-<date>-<time>" in its folder; answers that name.
-std::string MoveAside(const std::string& path) {
-    const std::string stem =
-        path + ".unreadable-" + FormatDate(CurrentDateTime(), "yyyyMMdd-HHmmss");
+// A name beside `path` that nothing holds yet: "<file><kind><date>-<time>", with "-2", "-3"...
+// after it when a file of that second is there already.
+std::string FreeNameAside(const std::string& path, const char* kind) {
+    const std::string stem = path + kind + FormatDate(CurrentDateTime(), "yyyyMMdd-HHmmss");
     std::string aside = stem;
     struct stat status;
     for (int n = 2; ::lstat(aside.c_str(), &status) == 0; ++n)
         aside = stem + "-" + std::to_string(n);
+    return aside;
+}
+
+// Moves the file, and the side files SQLite keeps with it (a journal holds pages of it), to
+// "<file>.unreadable-<date>-<time>" in its folder; answers that name.
+std::string MoveAside(const std::string& path) {
+    const std::string aside = FreeNameAside(path, NoteStore::UnreadableMark);
     if (::rename(path.c_str(), aside.c_str()) != 0)
         throw IoError::FromErrno("cannot move " + QuotedText(path) + " aside");
     for (const char* suffix : ReplacedFile::SideFileSuffixes)
@@ -237,20 +250,74 @@ std::optional<std::string> NoteStore::Load(NoteList& notes) {
 }
 
 std::optional<std::string> NoteStore::Load(const FileLocation& file, NoteList& notes) {
-    if (!file.Exists())
+    return Read(file, notes, false);
+}
+
+std::optional<std::string> NoteStore::LoadKept(NoteList& notes) {
+    return OnDataFile([&](const FileLocation& file) { return LoadKept(file, notes); });
+}
+
+std::optional<std::string> NoteStore::LoadKept(const FileLocation& file, NoteList& notes) {
+    if (!IsKept(file))
         return std::nullopt;
-    const std::string target = FileReplacement::Target(file.NativePath());
+    return Read(file, notes, true);
+}
+
+bool NoteStore::IsKept() {
+    try {
+        return IsKept(DataFolder::SQLiteFile());
+    } catch (const IoError&) {
+        return false;
+    }
+}
+
+bool NoteStore::IsKept(const FileLocation& file) {
+    return KeptFiles().count(file.NativePath()) ||
+           KeptFiles().count(FileReplacement::Target(file.NativePath()));
+}
+
+void NoteStore::Keep(const FileLocation& file) {
+    KeptFiles().insert(file.NativePath());
+    KeptFiles().insert(FileReplacement::Target(file.NativePath()));
+}
+
+std::optional<std::string> NoteStore::Read(const FileLocation& file, NoteList& notes, bool again) {
+    const std::string path = file.NativePath();
+    struct stat status;
+    if (::stat(path.c_str(), &status) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            // Nothing stored that a rewrite could replace.
+            KeptFiles().erase(path);
+            KeptFiles().erase(FileReplacement::Target(path));
+            return std::nullopt;
+        }
+        const IoError error = IoError::FromErrno("cannot reach " + QuotedText(path));
+        if (again)
+            return std::nullopt; // the rewrite that follows says the file is kept
+        Keep(file);
+        return "The notes could not be read, and " + QuotedText(path) +
+               " is left as it is and will not be overwritten: " + error.what();
+    }
+    const std::string target = FileReplacement::Target(path);
     // Gathered aside, so that a file that cannot be read to its end leaves the list as it was.
     std::vector<NoteRef> loaded;
     std::optional<std::string> notice;
-    const std::optional<ReadFailure> failure = ReadRows(file.NativePath(), loaded, notice);
+    // Read again at a command: a file still held must not keep the user waiting each time.
+    const std::optional<ReadFailure> failure = ReadRows(
+        path, loaded, notice, again ? RetryBusyTimeoutMilliseconds : BusyTimeoutMilliseconds);
     if (!failure) {
+        KeptFiles().erase(path);
         KeptFiles().erase(target);
+        // The notes added while the file could not be read come after the stored ones.
+        if (again)
+            loaded.insert(loaded.end(), notes.begin(), notes.end());
         notes.ReplaceAll(std::move(loaded));
         return notice;
     }
     if (failure->Locked) {
         KeptFiles().insert(target);
+        if (again)
+            return std::nullopt;
         return "The notes could not be read while another program holds " + QuotedText(target) +
                "; it is left as it is and will not be overwritten: " + failure->Message;
     }
@@ -259,16 +326,82 @@ std::optional<std::string> NoteStore::Load(const FileLocation& file, NoteList& n
         aside = MoveAside(target);
     } catch (const IoError& error) {
         KeptFiles().insert(target);
+        if (again)
+            return std::nullopt;
         return "The notes could not be read, and " + QuotedText(target) +
                " is left as it is and will not be overwritten (" + error.what() +
                "): " + failure->Message;
     }
+    KeptFiles().erase(path);
     KeptFiles().erase(target);
     std::string message = "The notes could not be read, so the file was moved aside to " +
                           QuotedText(aside) + " and a new Notes.sqlite begun: " + failure->Message;
     if (auto failed = Rewrite(file, notes))
         message += "\n" + *failed;
     return message;
+}
+
+std::string NoteStore::SaveAside(const NoteList& notes) {
+    FileLocation file("");
+    try {
+        file = DataFolder::SQLiteFile();
+    } catch (const IoError& error) {
+        return DataFolder::CreateFailedPrefix + std::string(error.what());
+    }
+    return SaveAside(file, notes);
+}
+
+std::string NoteStore::SaveAside(const FileLocation& file, const NoteList& notes) {
+    const std::string target = FileReplacement::Target(file.NativePath());
+    // A closing that runs again (the display went during its message) writes the same file.
+    static auto* written = new std::map<std::string, std::string>();
+    auto found = written->find(target);
+    const std::string aside =
+        found != written->end() ? found->second : FreeNameAside(target, UnsavedMark);
+    (*written)[target] = aside;
+    const std::string kept = QuotedText(target) + " could not be read and is left as it is";
+    if (auto failed = Rewrite(FileLocation(aside), notes))
+        return kept + "; the notes of this run could not be saved beside it either: " + *failed;
+    return kept + ", so the notes of this run were saved to " + QuotedText(aside) +
+           " beside it; Restore Data brings them back.";
+}
+
+std::optional<std::string> NoteStore::NewestSetAside(const FileLocation& file) {
+    const FileLocation target(FileReplacement::Target(file.NativePath()));
+    std::optional<std::string> newest;
+    std::pair<std::string, long> newestKey;
+    const std::string name = target.Name();
+    DIR* folder = ::opendir(target.Parent().NativePath().c_str());
+    if (!folder)
+        return std::nullopt;
+    while (const dirent* found = ::readdir(folder)) {
+        const std::string entry = found->d_name;
+        for (const char* mark : {UnreadableMark, UnsavedMark}) {
+            const std::string stem = name + mark;
+            if (entry.compare(0, stem.size(), stem) != 0)
+                continue;
+            // "<date>-<time>", then "-<n>" for a second file of the same second.
+            const std::string when = entry.substr(stem.size());
+            const std::size_t length = std::string("yyyyMMdd-HHmmss").size();
+            if (when.size() < length)
+                continue;
+            long n = 1;
+            if (when.size() > length) {
+                const std::string count = when.substr(length);
+                if (count.size() < 2 || count.size() > 10 || count[0] != '-' ||
+                    count.find_first_not_of("0123456789", 1) != std::string::npos)
+                    continue; // a side file of SQLite's, or not one of ours
+                n = std::stol(count.substr(1));
+            }
+            const std::pair<std::string, long> key{when.substr(0, length), n};
+            if (!newest || key > newestKey) {
+                newest = target.Parent().Child(entry).NativePath();
+                newestKey = key;
+            }
+        }
+    }
+    ::closedir(folder);
+    return newest;
 }
 
 std::optional<std::string> NoteStore::Rewrite(const NoteList& notes) {
@@ -278,7 +411,7 @@ std::optional<std::string> NoteStore::Rewrite(const NoteList& notes) {
 std::optional<std::string> NoteStore::Rewrite(const FileLocation& file, const NoteList& notes) {
     // A link stays a link: the file it names is the one replaced.
     const std::string target = FileReplacement::Target(file.NativePath());
-    if (KeptFiles().count(target))
+    if (KeptFiles().count(target) || KeptFiles().count(file.NativePath()))
         return OverwriteFailedPrefix + QuotedText(target) +
                " could not be read when the notes were loaded and is kept as it is";
 

@@ -21,13 +21,35 @@ public:
     // lock, and a journal left by a writer that died is rolled back first.
     // A file that still cannot be read is never lost: it is moved aside as
     // "Notes.sqlite.unreadable-<date>-<time>" (with its journal) and a new file holding the list
-    // is written in its place; or, while another program holds it (or it cannot be moved), it is
-    // left as it is and no rewrite of this run replaces it, until a load reads it again. The list
-    // is left as it is in both cases, and the answer says which happened and where the file is.
+    // is written in its place; or, while another program holds it (or it cannot be moved, or its
+    // folder cannot be searched), it is kept: left as it is, and no rewrite of this run replaces
+    // it until a load (or LoadKept) reads it again. The list is left as it is in both cases,
+    // and the answer says which happened and where the file is.
     // A load that succeeds answers a message only when integer columns held values that are not
     // whole numbers (read the way SQLite converts them): how many, and the first one's place.
     static std::optional<std::string> Load(NoteList& notes);
     static std::optional<std::string> Load(const FileLocation& file, NoteList& notes);
+
+    // Whether the last load could not read the file (another program held it, its folder could
+    // not be searched, or it could not be moved aside), so that it is kept as it is.
+    static bool IsKept();
+    static bool IsKept(const FileLocation& file);
+    // Keeps a file that no load could reach, as such a load does.
+    static void Keep(const FileLocation& file);
+    // Reads a kept file again, before a command writes: when it can be read now, its notes come
+    // first in the list and those already in it (added while it could not be read) after them,
+    // and the file is an ordinary one again. A file that still cannot be read stays kept, without
+    // a message (the rewrite that follows says so). Nothing happens for a file that is not kept.
+    static std::optional<std::string> LoadKept(NoteList& notes);
+    static std::optional<std::string> LoadKept(const FileLocation& file, NoteList& notes);
+    // For a file still kept at the end of the run: writes the notes to a note database of their
+    // own beside it, "Notes.sqlite.unsaved-<date>-<time>", and answers the message that says
+    // where they are (or why they could not be written).
+    static std::string SaveAside(const NoteList& notes);
+    static std::string SaveAside(const FileLocation& file, const NoteList& notes);
+    // The newest file beside this one that a load moved aside, or that a run kept from a held
+    // file wrote its notes to; nothing when there is none.
+    static std::optional<std::string> NewestSetAside(const FileLocation& file);
 
     // Replaces the file by a new database holding the notes in list order. The new database is
     // written beside the old one under a hidden temporary name of the program's own and renamed
@@ -40,4 +62,11 @@ public:
     static const char* const CreateTableSql;
     // The load's query; a file it runs on is a note database.
     static const char* const SelectSql;
+    // What follows the file's name in the names of the files set aside beside it.
+    static const char* const UnreadableMark;
+    static const char* const UnsavedMark;
+
+private:
+    // The load; `again` for a kept file read again at a command.
+    static std::optional<std::string> Read(const FileLocation& file, NoteList& notes, bool again);
 };

@@ -8,11 +8,13 @@
 #include <unistd.h>
 #include <vector>
 
+const char* const ReplacedFile::OwnMark = ".brevant-";
+
 namespace {
 
-const char* const OwnMark = ".brevant-";
 const std::size_t RandomLength = FileReplacement::RandomLength;
-// The settings writer names its temporary "." + file name + "." + six letters or digits.
+// Before it took the program's own pattern, the settings writer named its temporary "." + file
+// name + "." + six letters or digits; one an earlier version left behind goes too.
 const char* const SettingsTemporaryStem = ".DidorazaVodivivo.txt.";
 
 bool IsAlphanumeric(const std::string& text) {
@@ -29,6 +31,16 @@ std::string WithoutSideSuffix(const std::string& name) {
             name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
             return name.substr(0, name.size() - suffix.size());
     return name;
+}
+
+// Only plain files: a folder of that name is not something the program made.
+void RemoveFiles(const FileLocation& folder, const std::vector<std::string>& stale) {
+    for (const std::string& name : stale) {
+        const std::string path = folder.Child(name).NativePath();
+        struct stat status;
+        if (::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode))
+            ::unlink(path.c_str());
+    }
 }
 
 } // namespace
@@ -70,11 +82,24 @@ void ReplacedFile::RemoveStaleTemporaries(const FileLocation& folder) {
         if (IsOwnTemporary(entry->d_name))
             stale.push_back(entry->d_name);
     ::closedir(directory);
-    // Only plain files: a folder of that name is not something the program made.
-    for (const std::string& name : stale) {
-        const std::string path = folder.Child(name).NativePath();
-        struct stat status;
-        if (::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode))
-            ::unlink(path.c_str());
+    RemoveFiles(folder, stale);
+}
+
+void ReplacedFile::RemoveStaleTemporariesOf(const std::string& target) {
+    const FileLocation file(target);
+    const FileLocation folder = file.Parent();
+    DIR* directory = ::opendir(folder.NativePath().c_str());
+    if (!directory)
+        return;
+    // Only the hidden names made from this file's own name: the folder is not the program's.
+    const std::string stem = "." + file.Name() + OwnMark;
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(directory)) {
+        const std::string name = entry->d_name;
+        if (IsOwnTemporary(name) && name.compare(0, stem.size(), stem) == 0 &&
+            WithoutSideSuffix(name).size() == stem.size() + RandomLength)
+            stale.push_back(name);
     }
+    ::closedir(directory);
+    RemoveFiles(folder, stale);
 }

@@ -15,6 +15,9 @@
 // behind.
 class ReplacedFile {
 public:
+    // What sets the program's hidden names apart: ".<name>" + OwnMark + random letters.
+    static const char* const OwnMark;
+
     // A hidden name beside `target` in the program's own pattern, ".<name>.brevant-XXXXXX", drawn
     // anew at each call; the caller creates it exclusively and draws again when it is taken.
     static std::string FreshTemporary(const std::string& target);
@@ -37,4 +40,8 @@ public:
     // Removes every entry of the folder that is one of the program's temporaries. Only safe
     // while no other copy of the program works in that folder.
     static void RemoveStaleTemporaries(const FileLocation& folder);
+
+    // Removes the program's temporaries of one file, `target`, in its folder: those a write
+    // through a symbolic link left beside the file the link names, outside the data folder.
+    static void RemoveStaleTemporariesOf(const std::string& target);
 };

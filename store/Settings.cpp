@@ -5,6 +5,10 @@
 #include "platform/system/Text.h"
 #include "platform/system/TextReader.h"
 #include "store/DataFolder.h"
+#include "store/ReplacedFile.h"
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
@@ -23,8 +27,15 @@ SettingsRead Settings::Read() {
 }
 
 SettingsRead Settings::Read(const FileLocation& file) {
-    if (!file.Exists())
-        return {};
+    struct stat status;
+    if (::stat(file.NativePath().c_str(), &status) != 0) {
+        // A file in a folder that cannot be searched is there all the same.
+        if (errno == ENOENT || errno == ENOTDIR)
+            return {};
+        return {std::nullopt,
+                Report("Error reading settings: ",
+                       IoError::FromErrno("cannot open " + QuotedText(file.NativePath())))};
+    }
     try {
         TextReader reader = OpenTextReader(file);
         if (reader.AtEnd())
@@ -48,7 +59,9 @@ std::optional<std::string> Settings::Write(const FileLocation& file, const std::
     try {
         // The old file stays whole until the new one is complete: a write that fails (a full
         // disk) must not leave an empty file and so lose the name.
-        ReplacingTextWriter writer(file);
+        // In the program's own pattern: one left by a kill is found and cleared at the next
+        // start, also beside the file a link names.
+        ReplacingTextWriter writer(file, ReplacedFile::OwnMark);
         writer.WriteLine(TrimText(name));
         writer.Commit();
         return std::nullopt;

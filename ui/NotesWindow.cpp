@@ -154,6 +154,10 @@ void NotesWindow::_CreateControls0() {
     name.set_visibility(true);
     // A name of two lines would be cut to its first at the next start.
     OneLineField::Keep(name, false);
+    name.signal_changed().connect([this] {
+        if (!showingSettingsName_)
+            nameTyped_ = true;
+    });
 
     auto& remove = AddControl<FlatButton>("RemoveNoteButton", {1115, 560, 85, 30},
                                           AnchorRight | AnchorBottom, "Remove");
@@ -328,14 +332,43 @@ void NotesWindow::Event_Closing() {
     App::Instance().QuitApplication(0);
 }
 
+void NotesWindow::ShowSettingsName(const std::string& name) {
+    showingSettingsName_ = true;
+    SettingsName.Show(txtName(), name);
+    showingSettingsName_ = false;
+}
+
 void NotesWindow::SaveSettings() {
     NotesWindow& window = NotesWindow::Instance();
+    // The field shows the stored name only once the settings were read: before that, or when
+    // they could not be read, its text is no name the user has seen, and the file keeps its own,
+    // unless the user typed one.
+    if (!App::Instance().SettingsShown && !window.nameTyped_)
+        return;
     if (auto error = Settings::Write(window.SettingsName.Take(window.txtName())))
         ShowMessage(*error);
 }
 
+bool NotesWindow::ReadKeptNotes() {
+    if (!NoteStore::IsKept())
+        return false;
+    if (auto message = NoteStore::LoadKept(App::Instance().Notes))
+        ShowMessage(*message);
+    if (NoteStore::IsKept())
+        return true;
+    LoadNotes();
+    return false;
+}
+
 void NotesWindow::ExportNotesToSQLite() {
-    if (auto error = NoteStore::Rewrite(App::Instance().Notes))
+    NoteList& notes = App::Instance().Notes;
+    // What was added while the file could not be read must outlive the run: when the file still
+    // cannot be read at the close, those notes go to a file of their own beside it.
+    if (ReadKeptNotes() && IsClosed() && notes.Count() > 0) {
+        ShowMessage(NoteStore::SaveAside(notes));
+        return;
+    }
+    if (auto error = NoteStore::Rewrite(notes))
         ShowMessage(*error);
 }
 

@@ -33,6 +33,8 @@ public:
     // The name as the settings file held it. txtName may show only a mended or shortened copy;
     // unless the user changes the field, the name is written back byte for byte.
     KeptText SettingsName;
+    // Puts the name the settings file held into txtName.
+    void ShowSettingsName(const std::string& name);
 
     virtual void Layout();
     virtual void CreateControls();
@@ -145,6 +147,10 @@ public:
 
     virtual void SaveSettings();
     virtual void ExportNotesToSQLite();
+    // When the notes file could not be read at start-up, reads it now if it can be: its notes
+    // come before those added since, and the list shows them all. Answers whether it still
+    // cannot be read.
+    bool ReadKeptNotes();
     // Writes the notes of `sql` to a spreadsheet workbook the user names.
     virtual void ExportReportToExcel();
     // Sets `sql` to the report query of a category code (0 to 4) or of all notes (5); any other
@@ -203,4 +209,9 @@ protected:
     sigc::connection removeNoteButtonPressed_;
     sigc::connection editNoteButtonPressed_;
     sigc::connection addNoteButtonPressed_;
+
+private:
+    bool showingSettingsName_ = false;
+    // Whether the user changed txtName in this run (typing, pasting, deleting).
+    bool nameTyped_ = false;
 };

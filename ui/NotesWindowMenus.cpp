@@ -147,7 +147,10 @@ bool NotesWindow::_FileBackupData_Action() {
     // must hold what the list shows, so the table is written first, as the Edit button does.
     return BackupRestore::Backup(
         [] { return std::optional<FileLocation>(App::Instance().SQLiteFile()); },
-        [] { return NoteStore::Rewrite(App::Instance().Notes); });
+        [this] {
+            ReadKeptNotes();
+            return NoteStore::Rewrite(App::Instance().Notes);
+        });
 }
 
 bool NotesWindow::_FileRestoreData_Action() {

@@ -10,10 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-ReplacingTextWriter::ReplacingTextWriter(const FileLocation& location)
+ReplacingTextWriter::ReplacingTextWriter(const FileLocation& location, const std::string& mark)
     : target_(location.NativePath()), final_(FileReplacement::Target(target_)) {
     // 0666 less the user's umask, as a newly made file would have.
-    const int fd = FileReplacement::CreateBeside(final_, ".", O_WRONLY, 0666, temporary_);
+    const int fd = FileReplacement::CreateBeside(final_, mark, O_WRONLY, 0666, temporary_);
     if (fd < 0) {
         temporary_.clear();
         throw IoError::FromErrno("cannot create " + QuotedText(target_));

@@ -19,7 +19,9 @@
 // Every call raises IoError (with errno's number and a message naming `location`) on failure.
 class ReplacingTextWriter {
 public:
-    explicit ReplacingTextWriter(const FileLocation& location);
+    // `mark` goes between the file's name and the random letters of the hidden name, so that a
+    // caller can tell the temporaries of its own files from others'.
+    explicit ReplacingTextWriter(const FileLocation& location, const std::string& mark = ".");
     ~ReplacingTextWriter();
     ReplacingTextWriter(const ReplacingTextWriter&) = delete;
     ReplacingTextWriter& operator=(const ReplacingTextWriter&) = delete;

@@ -49,6 +49,25 @@ Lock LockFolder(const std::string& folder) {
     return held ? Lock::HeldByOther : Lock::Unavailable;
 }
 
+// Where no lock can be had on the folder itself (it cannot be opened for reading): a lock file
+// named after the folder's application id in the user's runtime folder, or in the cache folder
+// where there is none, so that copies without a session bus still keep each other out.
+Lock LockBeside(const std::string& id) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string folder =
+        runtime && runtime[0] == '/' ? std::string(runtime) : std::string(g_get_user_cache_dir());
+    g_mkdir_with_parents(folder.c_str(), 0700);
+    const std::string path = folder + "/" + id + ".lock";
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return Lock::Unavailable;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return Lock::Taken;
+    const bool held = errno == EWOULDBLOCK;
+    ::close(fd);
+    return held ? Lock::HeldByOther : Lock::Unavailable;
+}
+
 // Registers the application id on the session bus; null when that failed outright. Without a
 // session bus GLib registers it all the same, as a copy no other start can reach.
 GApplication* Register(const std::string& id) {
@@ -88,7 +107,9 @@ std::string SingleInstance::ApplicationId(const std::string& folder, const std::
 SingleInstance::Outcome SingleInstance::Claim(const std::string& folder, const std::string& idStem,
                                               std::function<Gtk::Window*()> windowToFront) {
     const std::string id = ApplicationId(folder, idStem);
-    const Lock lock = LockFolder(folder);
+    Lock lock = LockFolder(folder);
+    if (lock == Lock::Unavailable)
+        lock = LockBeside(id);
     GApplication* application = Register(id);
     // Another copy answers for the folder. Also when the lock was free: the folder was deleted and
     // made anew while that copy ran, and its lock went with the old one.

@@ -16,7 +16,9 @@ class Window;
 // an application id made from `idStem` and the folder. A later start on the same folder asks the
 // first copy (over the bus) to bring the window `windowToFront` names to the front (raised, and
 // given the keyboard focus: the user has just asked for it), or, where there is no session bus,
-// only learns from the lock that the folder is in use. It writes nothing either way.
+// only learns from the lock that the folder is in use. It writes nothing either way. A folder that
+// cannot be locked itself is locked through a file named after it in $XDG_RUNTIME_DIR (or the
+// user's cache folder).
 class SingleInstance {
 public:
     enum class Outcome {

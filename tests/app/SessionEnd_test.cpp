@@ -1,6 +1,7 @@
 #include "support/GtkTest.h"
 #include "support/LockedDatabase.h"
 #include "support/PrivateDisplay.h"
+#include "support/PrivateSessionBus.h"
 #include "support/ProgramScript.h"
 #include "support/RunningProgram.h"
 #include "support/SqlFile.h"
@@ -8,10 +9,13 @@
 #include "support/X11Client.h"
 #include "support/XTestInput.h"
 
+#include <chrono>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/wait.h>
+#include <thread>
 
 namespace {
 
@@ -177,6 +181,125 @@ TEST_F(SessionEndMidwayTest, TheReplaceQuestionDoesNotKeepTheProgramRunning) {
     EXPECT_EQ(ReadFileBytes(folder.Child("DidorazaVodivivo.txt")), "Ada Lovelace\n");
     EXPECT_EQ(ReadFileBytes(older), "an older backup");
 }
+
+// A note added while another program holds the notes file cannot go into it; the closing puts it
+// into a file of its own beside it, once, even when the display goes during the closing's message
+// and the closing runs again.
+TEST_F(SessionEndMidwayTest, ANoteAddedWhileTheFileIsHeldIsSavedOnceBesideIt) {
+    WriteNoteTitles(database, {"Call the plumber"});
+    LockedDatabase other(database);
+
+    RunningProgram program(data.Location());
+    {
+        X11Client x11;
+        XTestInput input;
+        ASSERT_TRUE(input.Available());
+        auto shown = [&](size_t count) {
+            return WaitUntil([&] { return x11.ShownWindows(program.Pid()).size() == count; },
+                             std::chrono::seconds(20));
+        };
+        auto dismissMessage = [&] {
+            const unsigned long main = x11.FindShownWindow(program.Pid(), "Brevant Varozora");
+            for (unsigned long window : x11.ShownWindows(program.Pid()))
+                if (window != main) {
+                    input.Focus(window);
+                    input.Press("Return");
+                    return;
+                }
+        };
+        ASSERT_TRUE(shown(1)) << "no message that the file is held";
+        dismissMessage();
+        const unsigned long main = program.WaitForWindow(x11, "Brevant Varozora");
+        ASSERT_NE(main, 0ul) << "the main window did not appear";
+        ASSERT_TRUE(AddNote(program, x11, input, main, "Half a thought"));
+        ASSERT_TRUE(shown(2)) << "no message that the file is kept";
+        dismissMessage();
+        ASSERT_TRUE(shown(1));
+        ::kill(program.Pid(), SIGTERM);
+        ASSERT_TRUE(shown(2)) << "no message that says where the note went";
+    }
+
+    display.reset();
+    ASSERT_TRUE(program.EndsWithZero());
+    std::vector<std::string> unsaved;
+    for (const std::string& name : FolderEntries(folder))
+        if (name.rfind("Notes.sqlite.unsaved-", 0) == 0)
+            unsaved.push_back(name);
+    ASSERT_EQ(unsaved.size(), 1u);
+    EXPECT_EQ(QuerySql(folder.Child(unsaved[0]).NativePath(), "SELECT Title FROM Note"),
+              std::vector<std::string>{"Half a thought"});
+}
+
+struct StartMessageCase {
+    const char* name;
+    // Leaves the data folder so that start-up shows a message while it loads the notes.
+    std::function<void(const FileLocation& folder, const std::string& database)> prepare;
+};
+
+void PrintTo(const StartMessageCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// A run of the program on a display and a session bus of its own, both ended by a logout.
+class LogoutDuringAStartUpMessageTest : public ::testing::TestWithParam<StartMessageCase> {};
+
+// A logout takes the session bus, then the display, away while a start-up message is open, before
+// start-up has put the saved name into the name field: a name the user never saw is no name to
+// write over the saved one. How far start-up gets between the two depends on the moment the
+// display goes, so the logout comes at a few moments after the bus has gone.
+TEST_P(LogoutDuringAStartUpMessageTest, TheSavedNameIsKeptByteForByte) {
+    // The accessibility bus the toolkit would start on the test's session bus can outlive a bus
+    // taken away at once, and would hold the test's output open after the test has ended.
+    ScopedEnvironment noAccessibilityBus{"NO_AT_BRIDGE", "1"};
+    for (int pause : {0, 5, 10, 20, 40}) {
+        SCOPED_TRACE("the display going " + std::to_string(pause) + " ms after the bus");
+        auto display = std::make_unique<PrivateDisplay>();
+        auto bus = std::make_unique<PrivateSessionBus>();
+        ASSERT_FALSE(display->Name().empty()) << "no display of the test's own";
+        ASSERT_FALSE(bus->Address().empty()) << "dbus-daemon did not start";
+        display->MakeDefault();
+        TempFolder data;
+        const FileLocation folder = RunningProgram::MakeDataFolder(data.Location());
+        GetParam().prepare(folder, folder.Child("Notes.sqlite").NativePath());
+        const FileLocation settings = folder.Child("DidorazaVodivivo.txt");
+        WriteFileBytes(settings, "Jane Q. Public\n");
+
+        RunningProgram program(data.Location(), bus->Address());
+        {
+            X11Client x11;
+            ASSERT_TRUE(WaitUntil([&] { return x11.ShownWindows(program.Pid()).size() == 1; },
+                                  std::chrono::seconds(20)))
+                << "no start-up message";
+            EXPECT_EQ(x11.FindShownWindow(program.Pid(), "Brevant Varozora"), 0ul)
+                << "the main window is made after the message";
+        }
+
+        bus.reset();
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+        display.reset();
+        EXPECT_TRUE(program.WaitForExit()) << "the program did not end";
+        EXPECT_EQ(ReadFileBytes(settings), "Jane Q. Public\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, LogoutDuringAStartUpMessageTest,
+    ::testing::Values(
+        StartMessageCase{"DamagedNotesMovedAside",
+                         [](const FileLocation&, const std::string& database) {
+                             WriteFileBytes(FileLocation(database), std::string(8192, 'x'));
+                         }},
+        StartMessageCase{"ValuesThatAreNotWholeNumbers",
+                         [](const FileLocation&, const std::string& database) {
+                             WriteNoteTitles(database, {"Call the plumber"});
+                             RunSql(database, "UPDATE Note SET Priority = 2.5");
+                         }},
+        StartMessageCase{"EarlierNotesSetAside",
+                         [](const FileLocation& folder, const std::string&) {
+                             WriteFileBytes(folder.Child("Notes.sqlite.unreadable-20261212-080000"),
+                                            "bytes");
+                         }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Ends, SessionEndTest,
                          ::testing::Values(EndCase{"Terminate", SIGTERM}, EndCase{"HangUp", SIGHUP},

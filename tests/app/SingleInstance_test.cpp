@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 #include "support/GtkTest.h"
+#include "support/OrdinaryUser.h"
 #include "support/PrivateDisplay.h"
 #include "support/PrivateSessionBus.h"
 #include "support/ProgramScript.h"
@@ -123,6 +124,24 @@ TEST_F(SingleInstanceWithoutBusTest, TheFolderLockStopsASecondCopyWithAClearMess
                   DataFolderIn(data).NativePath() +
                   "\u201D; this copy closes, so that neither copy writes over the other\u2019s "
                   "notes."});
+}
+
+// A data folder the program may write in but not open (mode 0300) cannot be locked itself; a lock
+// named after it in the user's runtime folder keeps a second copy out all the same.
+TEST_F(SingleInstanceWithoutBusTest, AFolderThatCannotBeLockedItselfIsLockedInTheRuntimeFolder) {
+    ScriptedDialogs& dialogs = ScriptedDialogs::Install();
+    const FileLocation folder = DataFolderIn(data);
+    const FileLocation runtime = data.Child("runtime");
+    runtime.CreateAsFolder(0700);
+    ScopedEnvironment runtimeFolder{"XDG_RUNTIME_DIR", runtime.NativePath()};
+    ::chmod(folder.NativePath().c_str(), 0300);
+    if (!BecomeOrdinaryUser(data.Location()))
+        GTEST_SKIP() << "running as root with no ordinary user to become";
+
+    EXPECT_TRUE(_ClaimDataFolder());
+    EXPECT_FALSE(_ClaimDataFolder()) << "a second copy on the same folder";
+    EXPECT_EQ(dialogs.Messages.size(), 1u);
+    ::chmod(folder.NativePath().c_str(), 0700);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/system/Text.h"
 #include "store/NoteStore.h"
 #include "support/DataHomeTest.h"
+#include "support/OrdinaryUser.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SqlFile.h"
 #include "support/TempFolder.h"
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <gdk/gdkkeysyms.h>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -111,6 +113,8 @@ TEST_F(StartupTest, AFailedShutDownStepLetsTheOthersRunAndStillQuitsWithZero) {
     Start();
     NotesWindow& window = *Window::Find<NotesWindow>();
     App::Instance().Notes.Append(std::make_shared<Note>());
+    // A name the user typed: settings that could not be read are written only then.
+    window.txtName().set_text("Ada Lovelace");
 
     CloseWindow(window);
     EXPECT_EQ(App::Instance().RunEventLoop(), 0);
@@ -150,6 +154,131 @@ TEST_F(StartupTest, StartUpRemovesWhatInterruptedWritesLeftButNothingOfTheUsers)
               (std::vector<std::string>{".Notes.sqlite.mine", "Notes.sqlite",
                                         "Notes.sqlite.backup1", "notes.txt"}));
     EXPECT_EQ(Window::Find<NotesWindow>()->NotesList().RowCount(), 2);
+    EXPECT_TRUE(dialogs->Messages.empty());
+}
+
+// Settings the user cannot read: the name field never showed the stored name, so the close
+// leaves the file as it is.
+TEST_F(StartupTest, SettingsThatCouldNotBeReadAreLeftAsTheyAre) {
+    PrepareNotes();
+    const FileLocation settings = Folder().Child("DidorazaVodivivo.txt");
+    WriteFileBytes(settings, "Jane Q. Public\n");
+    ::chmod(settings.NativePath().c_str(), 0);
+    if (!BecomeOrdinaryUser(data.Location()))
+        GTEST_SKIP() << "running as root with no ordinary user to become";
+    Start();
+    ASSERT_EQ(dialogs->Messages.size(), 1u);
+    EXPECT_EQ(dialogs->Messages[0].rfind("Error reading settings: ", 0), 0u)
+        << dialogs->Messages[0];
+
+    CloseWindow(*Window::Find<NotesWindow>());
+    EXPECT_EQ(App::Instance().RunEventLoop(), 0);
+    EXPECT_EQ(dialogs->Messages.size(), 1u);
+    ::chmod(settings.NativePath().c_str(), 0600);
+    EXPECT_EQ(ReadFileBytes(settings), "Jane Q. Public\n");
+}
+
+// A data folder the program cannot search hides both files: the start says so, with the
+// system's reason, and neither file is written over when the program closes.
+TEST_F(StartupTest, ADataFolderThatCannotBeSearchedIsReportedAndLeftAsItIs) {
+    PrepareNotes();
+    const FileLocation settings = Folder().Child("DidorazaVodivivo.txt");
+    WriteFileBytes(settings, "Jane Q. Public\n");
+    ::chmod(Folder().NativePath().c_str(), 0600);
+    if (!BecomeOrdinaryUser(data.Location()))
+        GTEST_SKIP() << "running as root with no ordinary user to become";
+    Start();
+    ASSERT_FALSE(dialogs->Messages.empty());
+    const std::string& message = dialogs->Messages[0];
+    EXPECT_NE(message.find(Folder().NativePath()), std::string::npos) << message;
+    EXPECT_NE(message.find(std::strerror(EACCES)), std::string::npos) << message;
+    EXPECT_EQ(dialogs->Messages.size(), 1u);
+    EXPECT_EQ(Window::Find<NotesWindow>()->NotesList().RowCount(), 0);
+
+    // The folder opens to the program again before the close, which reads the notes first
+    // instead of writing an empty list over them.
+    ::chmod(Folder().NativePath().c_str(), 0700);
+    CloseWindow(*Window::Find<NotesWindow>());
+    EXPECT_EQ(App::Instance().RunEventLoop(), 0);
+    EXPECT_EQ(QuerySql(Folder().Child("Notes.sqlite").NativePath(), "SELECT Title FROM Note"),
+              (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(ReadFileBytes(settings), "Jane Q. Public\n");
+}
+
+struct SetAsideCase {
+    const char* name;
+    const char* notes; // the notes file: nullptr for none, else SQL run on it
+    bool told;
+};
+
+void PrintTo(const SetAsideCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class StartupAfterAMoveAsideTest : public StartupTest,
+                                   public ::testing::WithParamInterface<SetAsideCase> {};
+
+// A run cut short after moving the notes aside (a kill, a logout) never said where they went:
+// the next start that finds no notes names the newest file set aside.
+TEST_P(StartupAfterAMoveAsideTest, AStartWithNoNotesNamesTheNewestFileSetAside) {
+    const SetAsideCase& c = GetParam();
+    Folder().Parent().CreateAsFolder();
+    Folder().CreateAsFolder();
+    const std::string newest = "Notes.sqlite.unreadable-20261212-080000-2";
+    for (const std::string& name : std::vector<std::string>{
+             "Notes.sqlite.unreadable-20261101-101010", "Notes.sqlite.unsaved-20261212-080000",
+             newest, newest + "-journal", "Notes.sqlite.unreadable-20261212-080000-2x"})
+        WriteFileBytes(Folder().Child(name), "bytes");
+    if (c.notes)
+        RunSql(Folder().Child("Notes.sqlite").NativePath(), c.notes);
+    Start();
+    if (!c.told) {
+        EXPECT_TRUE(dialogs->Messages.empty()) << dialogs->Messages[0];
+        return;
+    }
+    ASSERT_EQ(dialogs->Messages.size(), 1u);
+    EXPECT_NE(dialogs->Messages[0].find("\u201C" + Folder().Child(newest).NativePath() + "\u201D"),
+              std::string::npos)
+        << dialogs->Messages[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notes, StartupAfterAMoveAsideTest,
+    ::testing::Values(SetAsideCase{"NoNotesFile", nullptr, true},
+                      SetAsideCase{"AnEmptyOneJustBegun", NoteTableSql, true},
+                      SetAsideCase{"NotesInTheFile",
+                                   "CREATE TABLE Note (Priority INTEGER, Category INTEGER, Title "
+                                   "TEXT, Details TEXT, Stage INTEGER, Varozora INTEGER, "
+                                   "EntryDate TEXT, DueDate TEXT, StartedDate TEXT, "
+                                   "CompletionDate TEXT); INSERT INTO Note (Title) VALUES ('a')",
+                                   false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Files that are symbolic links are written beside the files they name: what a kill left there
+// goes at the next start like what it leaves in the data folder, and nothing else does.
+TEST_F(StartupTest, WhatInterruptedWritesLeftBesideALinkedFileIsRemoved) {
+    TempFolder elsewhere;
+    Folder().Parent().CreateAsFolder();
+    Folder().CreateAsFolder();
+    WriteNoteTitles(elsewhere.Child("kept.sqlite").NativePath(), {"first"});
+    WriteFileBytes(elsewhere.Child("name.txt"), "Jane Q. Public\n");
+    ASSERT_EQ(::symlink(elsewhere.Child("kept.sqlite").NativePath().c_str(),
+                        Folder().Child("Notes.sqlite").NativePath().c_str()),
+              0);
+    ASSERT_EQ(::symlink(elsewhere.Child("name.txt").NativePath().c_str(),
+                        Folder().Child("DidorazaVodivivo.txt").NativePath().c_str()),
+              0);
+    for (const char* name :
+         {".kept.sqlite.brevant-AbC123", ".kept.sqlite.brevant-AbC123-journal",
+          ".name.txt.brevant-xY12z9", ".other.sqlite.brevant-AbC123", ".kept.sqlite.xY12z9",
+          ".kept.sqlite.brevant-AbC12", "kept.sqlite.brevant-AbC123"})
+        WriteFileBytes(elsewhere.Child(name), "bytes");
+    Start();
+    EXPECT_EQ(FolderEntries(elsewhere.Location()),
+              (std::vector<std::string>{".kept.sqlite.brevant-AbC12", ".kept.sqlite.xY12z9",
+                                        ".other.sqlite.brevant-AbC123", "kept.sqlite",
+                                        "kept.sqlite.brevant-AbC123", "name.txt"}));
+    EXPECT_EQ(Window::Find<NotesWindow>()->NotesList().RowCount(), 1);
     EXPECT_TRUE(dialogs->Messages.empty());
 }
 

@@ -63,3 +63,12 @@ bool TypeNewNoteTitle(RunningProgram& program, X11Client& x11, XTestInput& input
     Pause(200);
     return true;
 }
+
+bool AddNote(RunningProgram& program, X11Client& x11, XTestInput& input, unsigned long mainWindow,
+             const std::string& title) {
+    if (!TypeNewNoteTitle(program, x11, input, mainWindow, title))
+        return false;
+    const unsigned long editor = program.WaitForWindow(x11, EditorTitle, 10);
+    input.Click(editor, SaveX, SaveY);
+    return program.WaitForWindowGone(x11, EditorTitle, 10);
+}

@@ -21,3 +21,8 @@ bool EditFirstNoteByDoublePress(RunningProgram& program, X11Client& x11, XTestIn
 // the editor opened.
 bool TypeNewNoteTitle(RunningProgram& program, X11Client& x11, XTestInput& input,
                       unsigned long mainWindow, const std::string& title);
+
+// Presses Add, types `title` into the new note's editor and presses Save; answers whether the
+// editor opened and closed again.
+bool AddNote(RunningProgram& program, X11Client& x11, XTestInput& input, unsigned long mainWindow,
+             const std::string& title);

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/system/FileLocation.h"
+
+// For tests whose conditions rest on file modes, which root passes by: makes the test's process
+// an ordinary user's for the rest of its run (each test has a process of its own), handing that
+// user `owned` and everything in it first. A process that is an ordinary user's already stays as
+// it is. Answers false when the process runs as root and there is no ordinary user ("nobody") to
+// become: the test should then be skipped.
+bool BecomeOrdinaryUser(const FileLocation& owned);
