@@ -59,12 +59,16 @@ def alerts(app):
 
 
 def column_headers(app):
-    headers = (Atspi.Role.COLUMN_HEADER, Atspi.Role.TABLE_COLUMN_HEADER)
+    tables = (Atspi.Role.TABLE, Atspi.Role.TREE_TABLE)
     for window in windows(app):
         for accessible in walk(window):
-            if accessible.get_role() in headers:
-                extents = accessible.get_extents(Atspi.CoordType.WINDOW)
-                yield "%s\t%d" % (accessible.get_name(), extents.width)
+            if accessible.get_role() not in tables:
+                continue
+            for column in range(Atspi.Table.get_n_columns(accessible)):
+                header = Atspi.Table.get_column_header(accessible, column)
+                if header is not None:
+                    extents = header.get_extents(Atspi.CoordType.WINDOW)
+                    yield "%s\t%d" % (header.get_name(), extents.width)
 
 
 def main():
