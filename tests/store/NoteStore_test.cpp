@@ -9,6 +9,8 @@
 #include "support/TempFolder.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <functional>
 #include <gtest/gtest.h>
@@ -348,7 +350,7 @@ TEST_F(NoteStoreTest, RewriteInAReadOnlyFolderKeepsTheOldFile) {
 
     EXPECT_EQ(message->rfind("Could not overwrite Notes.sqlite: cannot create ", 0), 0u)
         << *message;
-    EXPECT_NE(message->find("Permission denied"), std::string::npos) << *message;
+    EXPECT_NE(message->find(std::strerror(EACCES)), std::string::npos) << *message;
     EXPECT_EQ(StoredTitles(), (std::vector<std::string>{"old one", "old two", "old three"}));
     EXPECT_EQ(FolderEntries(temp.Location()), std::vector<std::string>{"Notes.sqlite"});
 }
@@ -374,7 +376,8 @@ TEST_F(NoteStoreTest, ReadOnlyFileInAWritableFolderIsReplacedAndStaysReadOnly) {
 
 TEST_F(NoteStoreTest, UnreadableFileThatCannotBeMovedAsideIsKept) {
     ThreeOldNotes();
-    ::chmod(temp.Location().NativePath().c_str(), 0755);
+    // A folder nobody may write in, so the file cannot be moved aside whoever runs the test.
+    ::chmod(temp.Location().NativePath().c_str(), 0555);
     ::chmod(file.NativePath().c_str(), 0);
     const auto message = AsOrdinaryUser([&] {
         NoteList notes;
@@ -390,7 +393,7 @@ TEST_F(NoteStoreTest, UnreadableFileThatCannotBeMovedAsideIsKept) {
     const std::string quoted = "\u201C" + file.NativePath() + "\u201D";
     EXPECT_EQ(*message, "The notes could not be read, and " + quoted +
                             " is left as it is and will not be overwritten (cannot move " + quoted +
-                            " aside: Permission denied): unable to open database file" +
+                            " aside: " + std::strerror(EACCES) + "): unable to open database file" +
                             "|Could not overwrite Notes.sqlite: " + quoted +
                             " could not be read when the notes were loaded and is kept as it is");
     ::chmod(file.NativePath().c_str(), 0644);
