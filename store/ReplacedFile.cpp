@@ -2,7 +2,6 @@
 
 #include "platform/system/FileReplacement.h"
 
-#include <cctype>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,8 +17,9 @@ const std::size_t RandomLength = FileReplacement::RandomLength;
 const char* const SettingsTemporaryStem = ".DidorazaVodivivo.txt.";
 
 bool IsAlphanumeric(const std::string& text) {
+    // ASCII letters and digits only, as the writers pick them, in any language.
     for (char c : text)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
             return false;
     return true;
 }

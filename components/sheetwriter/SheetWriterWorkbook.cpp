@@ -16,8 +16,10 @@ constexpr std::size_t kMaxSheetNameLength = 31;
 
 std::string Lowered(const std::string& text) {
     std::string result = text;
-    std::transform(result.begin(), result.end(), result.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(
+        result.begin(), result.end(), result.begin(),
+        // ASCII only, not the locale's mapping: Turkish would keep an "I" as it is.
+        [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
     return result;
 }
 

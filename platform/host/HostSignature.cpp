@@ -1,15 +1,15 @@
 #include "platform/host/HostSignature.h"
 
-#include <cctype>
+#include <glib.h>
 
 namespace {
 
 std::string Trimmed(std::string_view text) {
     size_t begin = 0;
     size_t end = text.size();
-    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])))
+    while (begin < end && g_ascii_isspace(text[begin]))
         ++begin;
-    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
+    while (end > begin && g_ascii_isspace(text[end - 1]))
         --end;
     return std::string(text.substr(begin, end - begin));
 }
@@ -18,7 +18,7 @@ bool IsWord(const std::string& word) {
     if (word.empty())
         return false;
     for (char c : word) {
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+        if (!g_ascii_isalnum(c) && c != '_')
             return false;
     }
     return true;
@@ -29,7 +29,7 @@ bool IsWord(const std::string& word) {
 std::string HostFoldCase(std::string_view text) {
     std::string folded(text);
     for (char& c : folded)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        c = g_ascii_tolower(c); // not the locale's: Turkish would keep an "I"
     return folded;
 }
 

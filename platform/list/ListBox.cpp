@@ -6,6 +6,7 @@
 #include "platform/windows/Style.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <glibmm/main.h>
@@ -122,9 +123,12 @@ void ListBox::SetColumnWidths(const std::string& widths) {
         if (comma == std::string::npos)
             comma = widths.size();
         std::string item = Trimmed(widths.substr(start, comma - start));
-        char* end = nullptr;
-        double value = std::strtod(item.c_str(), &end);
-        bool number = !item.empty() && end && *end == '\0' && value > 0;
+        // The widths are written with a dot whatever the user's language, and GTK has set the
+        // process's locale to it by now, so the number is read without the locale.
+        double value = 0;
+        const char* const last = item.data() + item.size();
+        const auto [end, error] = std::from_chars(item.data(), last, value);
+        const bool number = !item.empty() && error == std::errc() && end == last && value > 0;
         widths_.push_back(number ? value : -1);
         start = comma + 1;
     }

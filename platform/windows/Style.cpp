@@ -1,8 +1,6 @@
 #include "platform/windows/Style.h"
 
 #include <atkmm/object.h>
-#include <clocale>
-#include <cstdio>
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/label.h>
 #include <gtkmm/stylecontext.h>
@@ -31,10 +29,8 @@ void SetRule(Gtk::Widget& widget, const char* aspect, const std::string& declara
 
 std::string Points(double points) {
     // CSS wants a dot as the decimal separator, whatever the user's locale says.
-    char text[32];
-    std::snprintf(text, sizeof text, "%d.%02d", static_cast<int>(points),
-                  static_cast<int>((points - static_cast<int>(points)) * 100 + 0.5) % 100);
-    return text;
+    char text[G_ASCII_DTOSTR_BUF_SIZE];
+    return g_ascii_formatd(text, sizeof text, "%.2f", points);
 }
 
 } // namespace

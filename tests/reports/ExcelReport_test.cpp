@@ -254,7 +254,7 @@ TEST_F(ExcelReportTest, AFailedWriteIsReportedAndLeavesTheChosenFileAsItWas) {
             Export("Ada");
             const std::string said = dialogs.Messages.size() == 1 ? dialogs.Messages[0] : "";
             std::exit(said.rfind("Excel workbook could not be written: ", 0) == 0 &&
-                              said.find("File too large") != std::string::npos
+                              said.find(std::strerror(EFBIG)) != std::string::npos
                           ? 0
                           : 1);
         },

@@ -5,7 +5,9 @@
 #include "support/TempFolder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -214,7 +216,7 @@ TEST_F(HtmlReportTest, AReportThatCannotBeFinishedLeavesTheChosenFileAsItWas) {
         return Export(output, "Ada").value_or("written");
     });
     EXPECT_EQ(answer, "Export failed: cannot write \u201C" + output.NativePath() +
-                          "\u201D: File too large");
+                          "\u201D: " + std::strerror(EFBIG));
     EXPECT_EQ(ReadFileBytes(output), "the old report");
     EXPECT_EQ(FolderEntries(folder.Child("out")), Strings{"DeduradeZideda.html"});
 }

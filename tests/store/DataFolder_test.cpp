@@ -3,6 +3,8 @@
 #include "store/NoteStore.h"
 #include "support/TempFolder.h"
 
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -58,7 +60,7 @@ TEST_F(DataFolderTest, FolderThatCannotBeMadeIsReportedByTheStore) {
     for (const auto& message : {NoteStore::Load(notes), NoteStore::Rewrite(notes)}) {
         ASSERT_TRUE(message);
         EXPECT_EQ(message->rfind("Could not create the data folder: ", 0), 0u) << *message;
-        EXPECT_NE(message->find("File exists"), std::string::npos) << *message;
+        EXPECT_NE(message->find(std::strerror(EEXIST)), std::string::npos) << *message;
     }
     EXPECT_EQ(notes.Count(), 1u);
 }

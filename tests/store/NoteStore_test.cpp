@@ -376,7 +376,8 @@ TEST_F(NoteStoreTest, ReadOnlyFileInAWritableFolderIsReplacedAndStaysReadOnly) {
 
 TEST_F(NoteStoreTest, UnreadableFileThatCannotBeMovedAsideIsKept) {
     ThreeOldNotes();
-    ::chmod(temp.Location().NativePath().c_str(), 0755);
+    // A folder nobody may write in, so the file cannot be moved aside whoever runs the test.
+    ::chmod(temp.Location().NativePath().c_str(), 0555);
     ::chmod(file.NativePath().c_str(), 0);
     const auto message = AsOrdinaryUser([&] {
         NoteList notes;
@@ -392,7 +393,7 @@ TEST_F(NoteStoreTest, UnreadableFileThatCannotBeMovedAsideIsKept) {
     const std::string quoted = "\u201C" + file.NativePath() + "\u201D";
     EXPECT_EQ(*message, "The notes could not be read, and " + quoted +
                             " is left as it is and will not be overwritten (cannot move " + quoted +
-                            " aside: Permission denied): unable to open database file" +
+                            " aside: " + std::strerror(EACCES) + "): unable to open database file" +
                             "|Could not overwrite Notes.sqlite: " + quoted +
                             " could not be read when the notes were loaded and is kept as it is");
     ::chmod(file.NativePath().c_str(), 0644);

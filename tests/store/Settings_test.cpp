@@ -3,7 +3,9 @@
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -65,12 +67,15 @@ TEST_F(SettingsTest, FailuresGiveMessageAndNumber) {
     EXPECT_EQ(read.Name, std::nullopt);
     ASSERT_TRUE(read.Error);
     EXPECT_EQ(read.Error->rfind("Error reading settings: cannot read ", 0), 0u) << *read.Error;
-    EXPECT_NE(read.Error->find(": Is a directory (21)"), std::string::npos) << *read.Error;
+    EXPECT_NE(read.Error->find(std::string(": ") + std::strerror(EISDIR) + " (21)"),
+              std::string::npos)
+        << *read.Error;
 
     const auto written = Settings::Write(file, "Ann");
     ASSERT_TRUE(written);
     EXPECT_EQ(written->rfind("Error saving notes: cannot replace ", 0), 0u) << *written;
-    EXPECT_NE(written->find(": Is a directory (21)"), std::string::npos) << *written;
+    EXPECT_NE(written->find(std::string(": ") + std::strerror(EISDIR) + " (21)"), std::string::npos)
+        << *written;
 }
 
 TEST_F(SettingsTest, FailedWriteKeepsTheOldFile) {

@@ -4,13 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <gtkmm/main.h>
+#include <string>
 #include <thread>
 
 namespace {
 
 // With many tests starting at once, the virtual X server's queue of waiting connections fills
 // up and it turns some away for a moment; a refused test would fail for no fault of its own.
-bool OpenDisplay() {
+bool OpenDisplayOnce() {
     for (int attempt = 0; attempt < 100; ++attempt) {
         if (gtk_init_check(nullptr, nullptr))
             return true;
@@ -19,13 +20,29 @@ bool OpenDisplay() {
     return false;
 }
 
+// The test process itself never brings an accessibility bridge: GTK would bind this process's
+// libatspi to whatever accessibility bus the session has, and a ScreenReader made later could no
+// longer reach a bus of its own. Programs the tests start decide for themselves.
+bool OpenDisplay() {
+    const char* const bridge = std::getenv("NO_AT_BRIDGE");
+    const std::string kept = bridge ? bridge : "";
+    setenv("NO_AT_BRIDGE", "1", 1);
+    const bool opened = OpenDisplayOnce();
+    if (bridge)
+        setenv("NO_AT_BRIDGE", kept.c_str(), 1);
+    else
+        unsetenv("NO_AT_BRIDGE");
+    return opened;
+}
+
 } // namespace
 
 GtkFixture::GtkFixture() {
     static bool started = false;
     if (!started) {
         if (!OpenDisplay()) {
-            std::fputs("no display: run the GUI tests under xvfb-run\n", stderr);
+            std::fputs("no display: run the tests through tools/test or tools/test-world\n",
+                       stderr);
             std::exit(1);
         }
         Gtk::Main::init_gtkmm_internals();

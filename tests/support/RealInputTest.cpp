@@ -5,9 +5,12 @@
 detail::DisplayOfItsOwn::DisplayOfItsOwn() {
     if (gdk_display_get_default())
         return;
-    privateDisplay_ = std::make_unique<PrivateDisplay>();
-    if (!privateDisplay_->Name().empty())
-        privateDisplay_->MakeDefault();
+    // GTK stays on the display it opened for as long as the process runs, so the display does
+    // too: the next test of the same process (a test program run whole) still has it. It is
+    // never deleted; the server ends with the process.
+    static PrivateDisplay* const display = new PrivateDisplay();
+    if (!display->Name().empty())
+        display->MakeDefault();
 }
 
 RealInputTest::RealInputTest()

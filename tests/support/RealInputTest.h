@@ -14,7 +14,6 @@ namespace detail {
 class DisplayOfItsOwn {
 protected:
     DisplayOfItsOwn();
-    std::unique_ptr<PrivateDisplay> privateDisplay_;
 };
 } // namespace detail
 

@@ -26,8 +26,9 @@ std::string ShellQuoted(const std::string& text) {
 }
 
 CommandOutput RunReportReader(const std::string& mode, const std::string& path) {
-    const std::string here = __FILE__;
-    const std::string script = here.substr(0, here.rfind('/') + 1) + "ReadReport.py";
+    // Not __FILE__: with ccache's base folder it is relative to the build folder, and a test
+    // program may run from anywhere.
+    const std::string script = BREVANT_SOURCE_DIR "/tests/support/ReadReport.py";
     const std::string python =
         ::access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
     return RunCommand("PYTHONIOENCODING=utf-8 " + python + " " + ShellQuoted(script) + " " + mode +

@@ -14,12 +14,15 @@ using Clock = std::chrono::steady_clock;
 } // namespace
 
 RunningProgram::RunningProgram(const FileLocation& dataHome,
-                               const std::optional<std::string>& busAddress) {
+                               const std::optional<std::string>& busAddress,
+                               const Environment& environment) {
     pid_ = fork();
     if (pid_ == 0) {
         setenv("XDG_DATA_HOME", dataHome.NativePath().c_str(), 1);
         if (busAddress)
             setenv("DBUS_SESSION_BUS_ADDRESS", busAddress->c_str(), 1);
+        for (const auto& [name, value] : environment)
+            setenv(name.c_str(), value.c_str(), 1);
         execl(BREVANT_BIN_DIR "/brevant-varozora", "brevant-varozora", static_cast<char*>(nullptr));
         _exit(127);
     }

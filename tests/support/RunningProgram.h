@@ -6,17 +6,23 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <utility>
+#include <vector>
 
 class X11Client;
 
 // The program itself, started as a person starts it, on the display in $DISPLAY with
 // `dataHome` as the user's data folder (so its notes and settings live in the test's folder),
-// and on the session bus at `busAddress` when one is given (else on the test's own, if any).
+// and on the session bus at `busAddress` when one is given (else on the test's own, if any),
+// with `environment` (name, value) set on top of the test's own (a language, say).
 // A program still running when the object goes is killed.
 class RunningProgram {
 public:
+    using Environment = std::vector<std::pair<std::string, std::string>>;
+
     explicit RunningProgram(const FileLocation& dataHome,
-                            const std::optional<std::string>& busAddress = std::nullopt);
+                            const std::optional<std::string>& busAddress = std::nullopt,
+                            const Environment& environment = {});
     ~RunningProgram();
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;

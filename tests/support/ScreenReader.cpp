@@ -1,9 +1,8 @@
 #include "support/ScreenReader.h"
 
-#include <atspi/atspi.h>
-#include <cstdio>
+#include "support/ReportReader.h"
+
 #include <cstdlib>
-#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -11,26 +10,6 @@ namespace {
 const char* const kBusConfig = "/usr/share/defaults/at-spi2/accessibility.conf";
 const char* const kRegistries[] = {"/usr/libexec/at-spi2-registryd",
                                    "/usr/lib/at-spi2-core/at-spi2-registryd"};
-
-std::string Take(gchar* text) {
-    std::string result = text ? text : "";
-    g_free(text);
-    return result;
-}
-
-// Shows `visit` the accessible and everything below it, depth first.
-void Walk(AtspiAccessible* accessible, const std::function<void(AtspiAccessible*)>& visit,
-          int depth = 0) {
-    visit(accessible);
-    if (depth > 30)
-        return;
-    const gint count = atspi_accessible_get_child_count(accessible, nullptr);
-    for (gint i = 0; i < count; ++i)
-        if (AtspiAccessible* child = atspi_accessible_get_child_at_index(accessible, i, nullptr)) {
-            Walk(child, visit, depth + 1);
-            g_object_unref(child);
-        }
-}
 
 } // namespace
 
@@ -48,41 +27,38 @@ ScreenReader::ScreenReader()
             registry_.emplace(std::vector<std::string>{registry});
             break;
         }
-    started_ = registry_ && registry_->Started() && atspi_init() >= 0;
+    started_ = registry_ && registry_->Started();
+}
+
+std::vector<std::string> ScreenReader::Read(const std::string& what, pid_t pid) {
+    std::vector<std::string> items;
+    if (!started_)
+        return items;
+    const std::string script = BREVANT_SOURCE_DIR "/tests/support/ScreenReader.py";
+    const std::string python =
+        access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+    const CommandOutput output =
+        RunCommand("AT_SPI_BUS_ADDRESS=" + ShellQuoted(bus_.ReadyLine()) + " " + python + " " +
+                   ShellQuoted(script) + " " + what + " " + std::to_string(pid) + " 2>/dev/null");
+    if (output.Status != 0)
+        return items;
+    std::string::size_type from = 0;
+    for (std::string::size_type end; (end = output.Text.find('\0', from)) != std::string::npos;
+         from = end + 1)
+        items.push_back(output.Text.substr(from, end - from));
+    return items;
 }
 
 std::vector<std::string> ScreenReader::AlertTexts(pid_t pid) {
-    std::vector<std::string> texts;
-    if (!started_)
-        return texts;
-    AtspiAccessible* desktop = atspi_get_desktop(0);
-    const gint apps = atspi_accessible_get_child_count(desktop, nullptr);
-    for (gint i = 0; i < apps; ++i) {
-        AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, i, nullptr);
-        if (!app)
-            continue;
-        if (atspi_accessible_get_process_id(app, nullptr) == guint(pid)) {
-            const gint windows = atspi_accessible_get_child_count(app, nullptr);
-            for (gint w = 0; w < windows; ++w) {
-                AtspiAccessible* window = atspi_accessible_get_child_at_index(app, w, nullptr);
-                if (!window)
-                    continue;
-                AtspiStateSet* states = atspi_accessible_get_state_set(window);
-                if (atspi_accessible_get_role(window, nullptr) == ATSPI_ROLE_ALERT &&
-                    atspi_state_set_contains(states, ATSPI_STATE_SHOWING))
-                    Walk(window, [&](AtspiAccessible* accessible) {
-                        if (atspi_accessible_get_role(accessible, nullptr) == ATSPI_ROLE_LABEL) {
-                            std::string name = Take(atspi_accessible_get_name(accessible, nullptr));
-                            if (!name.empty())
-                                texts.push_back(name);
-                        }
-                    });
-                g_object_unref(states);
-                g_object_unref(window);
-            }
-        }
-        g_object_unref(app);
+    return Read("alerts", pid);
+}
+
+std::vector<std::pair<std::string, int>> ScreenReader::ColumnHeaderWidths(pid_t pid) {
+    std::vector<std::pair<std::string, int>> headers;
+    for (const std::string& item : Read("column-headers", pid)) {
+        const std::string::size_type tab = item.rfind('\t');
+        if (tab != std::string::npos)
+            headers.emplace_back(item.substr(0, tab), std::atoi(item.c_str() + tab + 1));
     }
-    g_object_unref(desktop);
-    return texts;
+    return headers;
 }

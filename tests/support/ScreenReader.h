@@ -5,12 +5,18 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 // What a screen reader hears of another program, over an accessibility bus of the test's own
 // (AT-SPI): programs started after it (they inherit $AT_SPI_BUS_ADDRESS) show their windows'
 // texts there. Tests run side by side on one display, whose root window names only one bus, so
 // each test brings its own; the bus and its registry end with the object.
+//
+// Each reading is done by a reader process of its own (ScreenReader.py): libatspi keeps the first
+// bus it meets for the whole process, so a reader inside the test process could reach neither a
+// second test's bus (a test program run whole) nor its own once GTK's bridge had bound it to the
+// session's.
 class ScreenReader {
 public:
     ScreenReader();
@@ -23,7 +29,13 @@ public:
     // the order a screen reader reads them; empty when none is shown.
     std::vector<std::string> AlertTexts(pid_t pid);
 
+    // The column headers of the lists in the process's windows on screen, as a screen reader
+    // finds them: each header's name and its width as drawn, in pixels; empty when none is shown.
+    std::vector<std::pair<std::string, int>> ColumnHeaderWidths(pid_t pid);
+
 private:
+    std::vector<std::string> Read(const std::string& what, pid_t pid);
+
     HelperProcess bus_;
     std::optional<HelperProcess> registry_;
     bool started_ = false;

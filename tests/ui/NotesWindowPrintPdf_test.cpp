@@ -12,6 +12,8 @@
 #include "support/TempFolder.h"
 #include "ui/NotesWindow.h"
 
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -151,10 +153,10 @@ TEST_F(NotesWindowPrintPdfTest, AFailedExportShowsItsMessageLeavesTheFileAsItWas
          desktop.Child("c.pdf"), "Query failed: no such column: Varozora"},
         {NoteTableSql, noFolder,
          "Export failed: cannot create \u201C" + noFolder.NativePath() +
-             "\u201D: No such file or directory"},
+             "\u201D: " + std::strerror(ENOENT)},
         {NoteTableSql, folderNamed,
          "Export failed: cannot replace \u201C" + folderNamed.NativePath() +
-             "\u201D: Is a directory"},
+             "\u201D: " + std::strerror(EISDIR)},
     };
     folderNamed.CreateAsFolder();
     WriteFileBytes(folderNamed.Child("kept.txt"), "kept");

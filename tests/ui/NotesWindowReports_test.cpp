@@ -9,6 +9,8 @@
 #include "support/TempFolder.h"
 #include "ui/NotesWindow.h"
 
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -96,7 +98,7 @@ TEST_F(NotesWindowReportsTest, AFailedExportShowsItsMessageAndOpensNothing) {
          "DueDate, StartedDate, CompletionDate);",
          noFolder,
          "Export failed: cannot create \u201C" + noFolder.NativePath() +
-             "\u201D: No such file or directory"},
+             "\u201D: " + std::strerror(ENOENT)},
     };
     NotesWindow& window = NotesWindow::Instance();
     const FileLocation database = App::Instance().SQLiteFile();

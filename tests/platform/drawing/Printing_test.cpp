@@ -5,10 +5,12 @@
 #include "support/ScriptedPrinting.h"
 #include "support/TempFolder.h"
 
+#include <glibmm/convert.h>
 #include <glibmm/main.h>
+#include <gtk/gtkunixprint.h>
+#include <gtkmm/printsettings.h>
 #include <gtkmm/printunixdialog.h>
 #include <gtkmm/treeview.h>
-#include <unistd.h>
 
 namespace {
 
@@ -51,18 +53,39 @@ Gtk::TreeView* PrinterList(Gtk::Widget& widget) {
     return nullptr;
 }
 
-// Picks the printer of that name once the dialog lists it; answers whether it is picked.
-bool PickPrinter(Gtk::PrintUnixDialog& dialog, const std::string& name) {
+// Picks GTK's file printer once the dialog lists it, told to write to `output`; answers whether it
+// is picked. The printer is known by its backend, not by its name, which is translated, and
+// the file is named, as the printer's own default name is translated too.
+bool PickFilePrinter(Gtk::PrintUnixDialog& dialog, const FileLocation& output) {
+    const auto isFilePrinter = [](GtkPrinter* printer) {
+        return printer && g_strcmp0(G_OBJECT_TYPE_NAME(gtk_printer_get_backend(printer)),
+                                    "GtkPrintBackendFile") == 0;
+    };
     if (auto printer = dialog.get_selected_printer())
-        return printer->get_name() == name;
-    if (Gtk::TreeView* list = PrinterList(dialog)) {
-        for (const Gtk::TreeRow& row : list->get_model()->children()) {
-            Glib::ustring rowName;
-            row.get_value(1, rowName); // the printer name column
-            if (rowName == name)
-                list->get_selection()->select(row);
+        return isFilePrinter(printer->gobj());
+    Gtk::TreeView* list = PrinterList(dialog);
+    if (!list)
+        return false;
+    // The settings the dialog starts the printer's options from, before the printer is chosen.
+    auto settings = Gtk::PrintSettings::create();
+    settings->set(GTK_PRINT_SETTINGS_OUTPUT_URI,
+                  Glib::filename_to_uri(output.NativePath()).c_str());
+    settings->set(GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+    dialog.set_settings(settings);
+    GtkTreeModel* model = list->get_model()->gobj();
+    GtkTreeIter iter;
+    for (bool more = gtk_tree_model_get_iter_first(model, &iter); more;
+         more = gtk_tree_model_iter_next(model, &iter))
+        for (int column = 0; column < gtk_tree_model_get_n_columns(model); ++column) {
+            if (!g_type_is_a(gtk_tree_model_get_column_type(model, column), G_TYPE_OBJECT))
+                continue;
+            GObject* object = nullptr;
+            gtk_tree_model_get(model, &iter, column, &object, -1);
+            if (object && GTK_IS_PRINTER(object) && isFilePrinter(GTK_PRINTER(object)))
+                gtk_tree_selection_select_iter(list->get_selection()->gobj(), &iter);
+            if (object)
+                g_object_unref(object);
         }
-    }
     return false;
 }
 
@@ -88,18 +111,15 @@ TEST_F(PrintingTest, CancellingGtksPrinterDialogGivesNoSurface) {
 }
 
 TEST_F(PrintingTest, GtksPrintToFilePrinterGetsThePagesOnceTheSurfaceIsReleased) {
-    // The file printer writes "output.pdf" into the working folder.
     TempFolder folder;
-    ScopedEnvironment home("HOME", folder.Location().NativePath());
-    ASSERT_EQ(::chdir(folder.Location().NativePath().c_str()), 0);
-    const FileLocation output = folder.Child("output.pdf");
+    const FileLocation output = folder.Child("printed.pdf");
     const auto written = [&] {
         return output.Exists() && ReadFileBytes(output).find("%%EOF") != std::string::npos;
     };
 
     GtkPrinting printing;
-    WhenPrintDialogShows([](Gtk::PrintUnixDialog& dialog) {
-        if (!PickPrinter(dialog, "Print to File"))
+    WhenPrintDialogShows([&output](Gtk::PrintUnixDialog& dialog) {
+        if (!PickFilePrinter(dialog, output))
             return false;
         dialog.response(Gtk::RESPONSE_OK);
         return true;
@@ -114,8 +134,8 @@ TEST_F(PrintingTest, GtksPrintToFilePrinterGetsThePagesOnceTheSurfaceIsReleased)
     if (output.Exists())
         output.Remove(); // else the dialog would ask before replacing it
 
-    WhenPrintDialogShows([](Gtk::PrintUnixDialog& dialog) {
-        if (!PickPrinter(dialog, "Print to File"))
+    WhenPrintDialogShows([&output](Gtk::PrintUnixDialog& dialog) {
+        if (!PickFilePrinter(dialog, output))
             return false;
         dialog.response(Gtk::RESPONSE_OK);
         return true;

@@ -1,0 +1,86 @@
+#!/usr/bin/python3
+"""What a screen reader hears of one program, over the accessibility bus in $AT_SPI_BUS_ADDRESS.
+
+Usage: ScreenReader.py alerts PID          the label texts of the program's message boxes on
+                                           screen, in reading order
+       ScreenReader.py column-headers PID  each list column header of the program's windows on
+                                           screen: its name, a tab, its width in pixels
+
+Prints one item per record, each ended by a NUL byte (label texts may hold line breaks). Each
+reading runs in a process of its own: libatspi keeps the first bus it meets for the whole
+process, and every test brings an accessibility bus of its own.
+"""
+
+import sys
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+
+def walk(accessible, depth=0):
+    yield accessible
+    if depth > 30:
+        return
+    for index in range(accessible.get_child_count()):
+        child = accessible.get_child_at_index(index)
+        if child is not None:
+            yield from walk(child, depth + 1)
+
+
+def application(pid):
+    desktop = Atspi.get_desktop(0)
+    for index in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(index)
+        if app is not None and app.get_process_id() == pid:
+            return app
+    return None
+
+
+def showing(accessible):
+    return accessible.get_state_set().contains(Atspi.StateType.SHOWING)
+
+
+def windows(app):
+    for index in range(app.get_child_count()):
+        window = app.get_child_at_index(index)
+        if window is not None and showing(window):
+            yield window
+
+
+def alerts(app):
+    for window in windows(app):
+        if window.get_role() != Atspi.Role.ALERT:
+            continue
+        for accessible in walk(window):
+            if accessible.get_role() == Atspi.Role.LABEL and accessible.get_name():
+                yield accessible.get_name()
+
+
+def column_headers(app):
+    tables = (Atspi.Role.TABLE, Atspi.Role.TREE_TABLE)
+    for window in windows(app):
+        for accessible in walk(window):
+            if accessible.get_role() not in tables:
+                continue
+            for column in range(Atspi.Table.get_n_columns(accessible)):
+                header = Atspi.Table.get_column_header(accessible, column)
+                if header is not None:
+                    extents = header.get_extents(Atspi.CoordType.WINDOW)
+                    yield "%s\t%d" % (header.get_name(), extents.width)
+
+
+def main():
+    if len(sys.argv) != 3 or sys.argv[1] not in ("alerts", "column-headers"):
+        sys.exit(__doc__)
+    app = application(int(sys.argv[2]))
+    if app is None:
+        return
+    read = alerts if sys.argv[1] == "alerts" else column_headers
+    for item in read(app):
+        sys.stdout.buffer.write(item.encode("utf-8") + b"\0")
+
+
+if __name__ == "__main__":
+    main()
