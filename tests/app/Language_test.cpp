@@ -77,8 +77,9 @@ TEST(LanguageTest, ListColumnsKeepTheirWidthsInADecimalCommaLanguage) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     ASSERT_EQ(headers.size(), 9u) << "the screen reader found no list of nine columns";
+    // Its designed 90.6 px, or the width its bold heading needs where the theme's font is wider.
     EXPECT_GE(percent, 89);
-    EXPECT_LE(percent, 93);
+    EXPECT_LE(percent, 120) << "a fixed column, not a second one that stretches";
     EXPECT_GT(title, 3 * percent) << "Title takes what the other columns leave";
 
     x11.SendDeleteWindow(window);
