@@ -7,6 +7,7 @@
 #include "platform/system/Text.h"
 #include "store/DataFolder.h"
 #include "store/Database.h"
+#include "store/NoteAllocator.h"
 #include "store/ReplacedFile.h"
 #include "store/Statement.h"
 #include "store/Transaction.h"
@@ -178,7 +179,7 @@ std::optional<ReadFailure> ReadRows(const std::string& path, std::vector<NoteRef
         ChangedValues changed;
         while (query.Step()) {
             const std::size_t row = loaded.size() + 1;
-            auto note = std::make_shared<Note>();
+            auto note = std::allocate_shared<Note>(NoteAllocator<Note>());
             note->Category = query.Int64(category);
             changed.Check(query, category, "Category", row);
             note->CompletionDate = query.TextView(completionDate);
