@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/DateText.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -7,16 +9,16 @@
 // One work item. Notes have identity: they are shared by reference between the note list, the
 // main window's rows and the editor, never copied, and compared by address, never by value.
 struct Note {
-    std::int64_t Category = 0;  // 0 idea, 1 task, 2 reminder, 3 note, 4 project
+    std::int64_t Category = 0; // 0 idea, 1 task, 2 reminder, 3 note, 4 project
     std::string Details;
     std::string Title = "Untitled";
     std::int64_t Priority = 0;
-    std::int64_t Stage = 0;  // 0 waiting, 1 in progress, 2 done
-    std::string EntryDate;   // dates are "MM/dd/yyyy" texts or empty; stored as given
-    std::int64_t Varozora = 0;  // percent done
-    std::string DueDate;
-    std::string CompletionDate;
-    std::string StartedDate;
+    std::int64_t Stage = 0;    // 0 waiting, 1 in progress, 2 done
+    DateText EntryDate;        // dates are "MM/dd/yyyy" texts or empty; stored as given
+    std::int64_t Varozora = 0; // percent done
+    DateText DueDate;
+    DateText CompletionDate;
+    DateText StartedDate;
 };
 
 using NoteRef = std::shared_ptr<Note>;

@@ -7,6 +7,7 @@
 #include "platform/system/Text.h"
 #include "store/DataFolder.h"
 #include "store/Database.h"
+#include "store/NoteAllocator.h"
 #include "store/ReplacedFile.h"
 #include "store/Statement.h"
 #include "store/Transaction.h"
@@ -185,20 +186,20 @@ std::optional<ReadFailure> ReadRows(const std::string& path, std::vector<NoteRef
         ChangedValues changed;
         while (query.Step()) {
             const std::size_t row = loaded.size() + 1;
-            auto note = std::make_shared<Note>();
+            auto note = std::allocate_shared<Note>(NoteAllocator<Note>());
             note->Category = query.Int64(category);
             changed.Check(query, category, "Category", row);
-            query.TextInto(completionDate, note->CompletionDate);
+            note->CompletionDate = query.TextView(completionDate);
             query.TextInto(details, note->Details);
-            query.TextInto(dueDate, note->DueDate);
-            query.TextInto(entryDate, note->EntryDate);
+            note->DueDate = query.TextView(dueDate);
+            note->EntryDate = query.TextView(entryDate);
             note->Priority = query.Int64(priority);
             changed.Check(query, priority, "Priority", row);
             note->Varozora = query.Int64(varozora);
             changed.Check(query, varozora, "Varozora", row);
             note->Stage = query.Int64(stage);
             changed.Check(query, stage, "Stage", row);
-            query.TextInto(startedDate, note->StartedDate);
+            note->StartedDate = query.TextView(startedDate);
             query.TextInto(title, note->Title);
             loaded.push_back(std::move(note));
         }

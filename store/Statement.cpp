@@ -25,7 +25,7 @@ void Statement::Bind(int parameter, const std::string& text) {
                                              SQLITE_TRANSIENT, SQLITE_UTF8));
 }
 
-void Statement::BindNoCopy(int parameter, const std::string& text) {
+void Statement::BindNoCopy(int parameter, std::string_view text) {
     Database::check(db_, sqlite3_bind_text64(statement_.get(), parameter, text.data(), text.size(),
                                              SQLITE_STATIC, SQLITE_UTF8));
 }
@@ -59,14 +59,17 @@ std::string Statement::Text(int column) const {
 }
 
 void Statement::TextInto(int column, std::string& text) const {
+    const std::string_view bytes = TextView(column);
+    text.assign(bytes.data(), bytes.size());
+}
+
+std::string_view Statement::TextView(int column) const {
     // Ask for the text before its length, as SQLite requires for a correct byte count.
     const auto* bytes =
         reinterpret_cast<const char*>(sqlite3_column_text(statement_.get(), column));
-    if (!bytes) {
-        text.clear();
-        return;
-    }
-    text.assign(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_.get(), column)));
+    if (!bytes)
+        return {};
+    return {bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement_.get(), column))};
 }
 
 bool Statement::IsNull(int column) const {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 struct sqlite3_stmt;
 
@@ -22,7 +23,7 @@ public:
     void Bind(int parameter, std::int64_t value);
     void Bind(int parameter, const std::string& text);
     // Binds without copying: `text` must stay alive and unchanged until the next Step() or Reset().
-    void BindNoCopy(int parameter, const std::string& text);
+    void BindNoCopy(int parameter, std::string_view text);
 
     // Runs the statement to its next row; false when it is done.
     bool Step();
@@ -36,6 +37,9 @@ public:
     std::int64_t Int64(int column) const;
     std::string Text(int column) const;
     void TextInto(int column, std::string& text) const;
+    // The text as SQLite holds it, valid until the next Step(), Reset() or read of the column
+    // as another type.
+    std::string_view TextView(int column) const;
     bool IsNull(int column) const;
     // Whether Int64() gives the column's value as it is stored: NULL, an integer, a real without
     // a fraction or a text that is an integer written plainly. False for 'high', 2.5, '45%'.

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+// The text of a note's date field, read and written as a std::string would be. Dates are short
+// ("MM/dd/yyyy"), and a list of a million notes holds four of them a note: a text of up to 14
+// bytes is kept in the object itself, in half the room of a std::string, and only a longer one
+// (a date another tool wrote its own way, kept byte for byte) takes a heap block.
+class DateText {
+public:
+    DateText() noexcept { Local(0); }
+    explicit DateText(std::string_view text) {
+        Local(0);
+        Assign(text);
+    }
+    DateText(const DateText& other) : DateText(other.View()) {}
+    DateText(DateText&& other) noexcept;
+    DateText& operator=(const DateText& other);
+    DateText& operator=(DateText&& other) noexcept;
+    DateText& operator=(std::string_view text) {
+        Assign(text);
+        return *this;
+    }
+    ~DateText() { Free(); }
+
+    const char* data() const { return Far() ? FarText() : bytes_; }
+    const char* c_str() const { return data(); }
+    std::size_t size() const;
+    std::size_t length() const { return size(); }
+    bool empty() const { return size() == 0; }
+    void clear() { Assign({}); }
+    const char* begin() const { return data(); }
+    const char* end() const { return data() + size(); }
+
+    std::string_view View() const { return {data(), size()}; }
+    operator std::string_view() const { return View(); }
+    operator std::string() const { return std::string(View()); }
+
+private:
+    static constexpr std::size_t LocalCapacity = sizeof(void*) * 2 - 2; // less its NUL and size
+    static constexpr unsigned char FarMark = 0xff;
+
+    bool Far() const { return static_cast<unsigned char>(bytes_[sizeof(bytes_) - 1]) == FarMark; }
+    void Local(std::size_t size) {
+        bytes_[size] = '\0';
+        bytes_[sizeof(bytes_) - 1] = static_cast<char>(size);
+    }
+    // A longer text's block: its size, then its bytes and a NUL.
+    char* Block() const;
+    const char* FarText() const { return Block() + sizeof(std::size_t); }
+    void Assign(std::string_view text);
+    void Free() noexcept;
+
+    // The bytes and, in the last byte, their count; or the heap block's address and FarMark.
+    char bytes_[sizeof(void*) * 2];
+};
+
+inline bool operator==(const DateText& left, const DateText& right) {
+    return left.View() == right.View();
+}
+inline bool operator==(const DateText& left, std::string_view right) {
+    return left.View() == right;
+}
+inline bool operator==(std::string_view left, const DateText& right) {
+    return left == right.View();
+}
+inline bool operator!=(const DateText& left, const DateText& right) {
+    return !(left == right);
+}
+inline bool operator!=(const DateText& left, std::string_view right) {
+    return !(left == right);
+}
+inline bool operator!=(std::string_view left, const DateText& right) {
+    return !(left == right);
+}
+
+inline std::string operator+(std::string left, const DateText& right) {
+    return left.append(right.data(), right.size());
+}
+inline std::string operator+(const DateText& left, std::string_view right) {
+    std::string text(left.View());
+    return text.append(right.data(), right.size());
+}
+
+inline std::ostream& operator<<(std::ostream& out, const DateText& text) {
+    return out << text.View();
+}
