@@ -40,6 +40,15 @@ protected:
         return *Window::Find<NotesWindow>();
     }
 
+    // Prints the whole report to `output` through GTK's file printer, up to the job's start.
+    // `cancelledByTest` tells whether a printer dialog had to be cancelled.
+    void PrintAllToFile(NotesWindow& window) {
+        WhenPrintDialogShowsPrintToFile(output, [this] { cancelledByTest = true; });
+        EXPECT_TRUE(RunMenuAction(window, "PrintReportAll"));
+        ASSERT_FALSE(cancelledByTest) << "the file printer was not offered";
+        ASSERT_TRUE(output.Exists()) << "the job makes its file as it starts";
+    }
+
     const std::string database = Folder().Child("Notes.sqlite").NativePath();
     const FileLocation output = data.Child("Report.pdf");
     bool cancelledByTest = false;
@@ -62,10 +71,7 @@ class QuitRightAfterPrintTest : public PrintAndQuitTest,
 TEST_P(QuitRightAfterPrintTest, LeavesTheWholeDocumentOrNone) {
     PrepareNotes(3000);
     NotesWindow& window = Start();
-    WhenPrintDialogShowsPrintToFile(output, [this] { cancelledByTest = true; });
-    EXPECT_TRUE(RunMenuAction(window, "PrintReportAll"));
-    ASSERT_FALSE(cancelledByTest) << "the file printer was not offered";
-    ASSERT_TRUE(output.Exists()) << "the job makes its file as it starts";
+    ASSERT_NO_FATAL_FAILURE(PrintAllToFile(window));
 
     GetParam().quit(window);
     EXPECT_EQ(App::Instance().RunEventLoop(), 0);
@@ -96,10 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PrintAndQuitTest, AJobThatCannotFinishTakesAwayTheFileItBegan) {
     PrepareNotes(3000);
     NotesWindow& window = Start();
-    WhenPrintDialogShowsPrintToFile(output, [this] { cancelledByTest = true; });
-    EXPECT_TRUE(RunMenuAction(window, "PrintReportAll"));
-    ASSERT_FALSE(cancelledByTest) << "the file printer was not offered";
-    ASSERT_TRUE(output.Exists()) << "the job makes its file as it starts";
+    ASSERT_NO_FATAL_FAILURE(PrintAllToFile(window));
     ASSERT_TRUE(HandOver::AnyPending());
 
     HandOver::AbandonAll();
