@@ -5,6 +5,7 @@
 #include "platform/system/DateTime.h"
 #include "platform/system/ParseInteger.h"
 #include "platform/system/Text.h"
+#include "platform/windows/ActivationKey.h"
 #include "platform/windows/FittedCaption.h"
 #include "platform/windows/OneLineField.h"
 #include "platform/windows/PopupMenu.h"
@@ -395,21 +396,6 @@ bool EditNoteWindow::Calendar_KeyPressed(GdkEventKey* event) {
     if (Gtk::Entry* field = DateFieldEntry(DateField))
         field->grab_focus();
     return true;
-}
-
-bool EditNoteWindow::IsActivationKey(const GdkEventKey* event) {
-    if (event->state & (GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK))
-        return false;
-    switch (event->keyval) {
-    case GDK_KEY_space:
-    case GDK_KEY_KP_Space:
-    case GDK_KEY_Return:
-    case GDK_KEY_KP_Enter:
-    case GDK_KEY_ISO_Enter:
-        return true;
-    default:
-        return false;
-    }
 }
 
 Gtk::Label& EditNoteWindow::lblTitle() const {

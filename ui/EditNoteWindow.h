@@ -88,8 +88,6 @@ protected:
     bool on_key_press_event(GdkEventKey* event) override;
 
 private:
-    // Whether the key, without modifiers, is Space or Return: the keys that open and pick.
-    static bool IsActivationKey(const GdkEventKey* event);
     bool Calendar_KeyPressed(GdkEventKey* event);
     bool DateFieldClicked(std::int64_t field);
     Gtk::Entry* DateFieldEntry(std::int64_t field) const;

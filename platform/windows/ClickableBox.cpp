@@ -1,6 +1,7 @@
 #include "platform/windows/ClickableBox.h"
 
-#include <gdk/gdkkeysyms.h>
+#include "platform/windows/ActivationKey.h"
+
 #include <glibmm/main.h>
 #include <gtk/gtk-a11y.h>
 #include <gtk/gtk.h>
@@ -69,21 +70,9 @@ ClickableBox::ClickableBox(AtkRole role) : Glib::ObjectBase("BrevantClickableBox
 }
 
 bool ClickableBox::on_key_press_event(GdkEventKey* event) {
-    const bool plain =
-        (event->state & (GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK)) == 0;
-    switch (event->keyval) {
-    case GDK_KEY_space:
-    case GDK_KEY_KP_Space:
-    case GDK_KEY_Return:
-    case GDK_KEY_KP_Enter:
-    case GDK_KEY_ISO_Enter:
-        if (plain) {
-            activated_.emit();
-            return true;
-        }
-        break;
-    default:
-        break;
+    if (IsActivationKey(event)) {
+        activated_.emit();
+        return true;
     }
     return Gtk::EventBox::on_key_press_event(event);
 }

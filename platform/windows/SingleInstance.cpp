@@ -38,8 +38,9 @@ void OnActivate(GApplication*, gpointer) {
 // The lock is the descriptor's: it lasts as long as the process, which never closes it.
 enum class Lock { Taken, HeldByOther, Unavailable };
 
-Lock LockFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// Locks what `fd` has open (nothing when the opening failed, -1), keeping the descriptor only
+// when the lock is taken.
+Lock LockOpened(int fd) {
     if (fd < 0)
         return Lock::Unavailable;
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
@@ -47,6 +48,10 @@ Lock LockFolder(const std::string& folder) {
     const bool held = errno == EWOULDBLOCK;
     ::close(fd);
     return held ? Lock::HeldByOther : Lock::Unavailable;
+}
+
+Lock LockFolder(const std::string& folder) {
+    return LockOpened(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
 // Where no lock can be had on the folder itself (it cannot be opened for reading): a lock file
@@ -58,14 +63,7 @@ Lock LockBeside(const std::string& id) {
         runtime && runtime[0] == '/' ? std::string(runtime) : std::string(g_get_user_cache_dir());
     g_mkdir_with_parents(folder.c_str(), 0700);
     const std::string path = folder + "/" + id + ".lock";
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return Lock::Unavailable;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-        return Lock::Taken;
-    const bool held = errno == EWOULDBLOCK;
-    ::close(fd);
-    return held ? Lock::HeldByOther : Lock::Unavailable;
+    return LockOpened(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
 }
 
 // Registers the application id on the session bus; null when that failed outright. Without a

@@ -6,76 +6,15 @@
 #include "store/NoteStore.h"
 #include "support/DataHomeTest.h"
 #include "support/PdfReader.h"
+#include "support/PrintDialogScript.h"
 #include "support/SqlFile.h"
 #include "ui/NotesWindow.h"
 
 #include <csignal>
 #include <gdk/gdkkeysyms.h>
-#include <glibmm/convert.h>
-#include <glibmm/main.h>
-#include <gtk/gtkunixprint.h>
 #include <gtkmm/printunixdialog.h>
-#include <gtkmm/treeview.h>
 
 namespace {
-
-// GTK's own printer dialog, once it is on screen.
-Gtk::PrintUnixDialog* ShownPrintDialog() {
-    for (Gtk::Window* window : Gtk::Window::list_toplevels())
-        if (auto* dialog = dynamic_cast<Gtk::PrintUnixDialog*>(window))
-            if (dialog->get_mapped())
-                return dialog;
-    return nullptr;
-}
-
-Gtk::TreeView* PrinterList(Gtk::Widget& widget) {
-    if (auto* tree = dynamic_cast<Gtk::TreeView*>(&widget))
-        return tree;
-    if (auto* container = dynamic_cast<Gtk::Container*>(&widget))
-        for (Gtk::Widget* child : container->get_children())
-            if (Gtk::TreeView* tree = PrinterList(*child))
-                return tree;
-    return nullptr;
-}
-
-// The name of GTK's file printer once the dialog lists it, found by its back end, since its
-// name is in the user's language; empty before that.
-std::string FilePrinterName(Gtk::PrintUnixDialog& dialog) {
-    Gtk::TreeView* list = PrinterList(dialog);
-    if (!list)
-        return {};
-    const int printerColumn = 5; // the printer object, after icon, name, state, jobs and location
-    std::string name;
-    GtkTreeModel* model = list->get_model()->gobj();
-    GtkTreeIter iter;
-    for (bool more = gtk_tree_model_get_iter_first(model, &iter); more && name.empty();
-         more = gtk_tree_model_iter_next(model, &iter)) {
-        GtkPrinter* printer = nullptr;
-        gtk_tree_model_get(model, &iter, printerColumn, &printer, -1);
-        if (!printer)
-            continue;
-        if (std::string(G_OBJECT_TYPE_NAME(gtk_printer_get_backend(printer))) ==
-            "GtkPrintBackendFile")
-            name = gtk_printer_get_name(printer);
-        g_object_unref(printer);
-    }
-    return name;
-}
-
-// Chooses GTK's file printer with `file` as its output, as a person picks "Print to File" and
-// types a file name. Answers whether it is chosen.
-bool ChooseFilePrinter(Gtk::PrintUnixDialog& dialog, const FileLocation& file) {
-    const std::string name = FilePrinterName(dialog);
-    if (name.empty())
-        return false;
-    PrinterList(dialog)->get_selection()->unselect_all();
-    auto settings = dialog.get_settings();
-    settings->set_printer(name);
-    settings->set(GTK_PRINT_SETTINGS_OUTPUT_URI, Glib::filename_to_uri(file.NativePath()));
-    dialog.set_settings(settings);
-    auto chosen = dialog.get_selected_printer();
-    return chosen && chosen->get_name() == name;
-}
 
 class PrintAndQuitTest : public DataHomeTest {
 protected:
@@ -101,26 +40,13 @@ protected:
         return *Window::Find<NotesWindow>();
     }
 
-    // Acts on the printer dialog from inside its modal loop once it is up, until `act` answers
-    // true. Should nothing else end it, it is cancelled after a while, which `cancelledByTest`
-    // tells, so that a faulty program fails the test instead of hanging it.
-    void WhenPrintDialogShows(std::function<bool(Gtk::PrintUnixDialog&)> act) {
-        const auto started = std::chrono::steady_clock::now();
-        Glib::signal_timeout().connect(
-            [this, act, started] {
-                Gtk::PrintUnixDialog* dialog = ShownPrintDialog();
-                if (dialog && act(*dialog))
-                    return false;
-                if (std::chrono::steady_clock::now() - started > std::chrono::seconds(20)) {
-                    if (dialog) {
-                        cancelledByTest = true;
-                        dialog->response(Gtk::RESPONSE_CANCEL);
-                    }
-                    return false;
-                }
-                return true;
-            },
-            50);
+    // Prints the whole report to `output` through GTK's file printer, up to the job's start.
+    // `cancelledByTest` tells whether a printer dialog had to be cancelled.
+    void PrintAllToFile(NotesWindow& window) {
+        WhenPrintDialogShowsPrintToFile(output, [this] { cancelledByTest = true; });
+        EXPECT_TRUE(RunMenuAction(window, "PrintReportAll"));
+        ASSERT_FALSE(cancelledByTest) << "the file printer was not offered";
+        ASSERT_TRUE(output.Exists()) << "the job makes its file as it starts";
     }
 
     const std::string database = Folder().Child("Notes.sqlite").NativePath();
@@ -145,15 +71,7 @@ class QuitRightAfterPrintTest : public PrintAndQuitTest,
 TEST_P(QuitRightAfterPrintTest, LeavesTheWholeDocumentOrNone) {
     PrepareNotes(3000);
     NotesWindow& window = Start();
-    WhenPrintDialogShows([this](Gtk::PrintUnixDialog& dialog) {
-        if (!ChooseFilePrinter(dialog, output))
-            return false;
-        dialog.response(Gtk::RESPONSE_OK);
-        return true;
-    });
-    EXPECT_TRUE(RunMenuAction(window, "PrintReportAll"));
-    ASSERT_FALSE(cancelledByTest) << "the file printer was not offered";
-    ASSERT_TRUE(output.Exists()) << "the job makes its file as it starts";
+    ASSERT_NO_FATAL_FAILURE(PrintAllToFile(window));
 
     GetParam().quit(window);
     EXPECT_EQ(App::Instance().RunEventLoop(), 0);
@@ -184,15 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PrintAndQuitTest, AJobThatCannotFinishTakesAwayTheFileItBegan) {
     PrepareNotes(3000);
     NotesWindow& window = Start();
-    WhenPrintDialogShows([this](Gtk::PrintUnixDialog& dialog) {
-        if (!ChooseFilePrinter(dialog, output))
-            return false;
-        dialog.response(Gtk::RESPONSE_OK);
-        return true;
-    });
-    EXPECT_TRUE(RunMenuAction(window, "PrintReportAll"));
-    ASSERT_FALSE(cancelledByTest) << "the file printer was not offered";
-    ASSERT_TRUE(output.Exists()) << "the job makes its file as it starts";
+    ASSERT_NO_FATAL_FAILURE(PrintAllToFile(window));
     ASSERT_TRUE(HandOver::AnyPending());
 
     HandOver::AbandonAll();
@@ -210,12 +120,14 @@ TEST_F(PrintAndQuitTest, TheEndOfTheSessionCancelsAnOpenPrinterDialog) {
     App::Instance().Notes.Append(note);
 
     bool signalled = false;
-    WhenPrintDialogShows([&signalled](Gtk::PrintUnixDialog&) {
-        if (!signalled)
-            std::raise(SIGTERM);
-        signalled = true;
-        return false; // the dialog is left for the program to end
-    });
+    WhenPrintDialogShows(
+        [&signalled](Gtk::PrintUnixDialog&) {
+            if (!signalled)
+                std::raise(SIGTERM);
+            signalled = true;
+            return false; // the dialog is left for the program to end
+        },
+        [this] { cancelledByTest = true; });
     EXPECT_TRUE(RunMenuAction(window, "PrintReportAll"));
     EXPECT_TRUE(signalled);
     EXPECT_FALSE(cancelledByTest) << "the printer dialog stayed open after the session ended";

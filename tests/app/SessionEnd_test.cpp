@@ -37,6 +37,15 @@ protected:
         display->MakeDefault();
     }
 
+    // Waits for the program's main window, as `main`, and types the user's name into it.
+    static void TypeNameOnceShown(RunningProgram& program, X11Client& x11, XTestInput& input,
+                                  unsigned long& main) {
+        ASSERT_TRUE(input.Available());
+        main = program.WaitForWindow(x11, "Brevant Varozora");
+        ASSERT_NE(main, 0ul) << "the main window did not appear";
+        TypeName(input, main, "Ada Lovelace");
+    }
+
     std::unique_ptr<PrivateDisplay> display = std::make_unique<PrivateDisplay>();
     TempFolder data;
     const FileLocation folder = RunningProgram::MakeDataFolder(data.Location());
@@ -57,10 +66,8 @@ TEST_P(SessionEndTest, EndingTheSessionSavesLikeAClose) {
     {
         X11Client x11;
         XTestInput input;
-        ASSERT_TRUE(input.Available());
-        const unsigned long main = program.WaitForWindow(x11, "Brevant Varozora");
-        ASSERT_NE(main, 0ul) << "the main window did not appear";
-        TypeName(input, main, "Ada Lovelace");
+        unsigned long main = 0;
+        ASSERT_NO_FATAL_FAILURE(TypeNameOnceShown(program, x11, input, main));
         ASSERT_TRUE(EditFirstNoteByDoublePress(program, x11, input, main, "Call the electrician"));
         EXPECT_EQ(QuerySql(database, "SELECT Title FROM Note"),
                   (std::vector<std::string>{"Call the plumber", "Pay the rent"}))
@@ -86,10 +93,8 @@ TEST_F(SessionEndMidwayTest, ANewNoteLeftInItsEditorIsNotAdded) {
     {
         X11Client x11;
         XTestInput input;
-        ASSERT_TRUE(input.Available());
-        const unsigned long main = program.WaitForWindow(x11, "Brevant Varozora");
-        ASSERT_NE(main, 0ul) << "the main window did not appear";
-        TypeName(input, main, "Ada Lovelace");
+        unsigned long main = 0;
+        ASSERT_NO_FATAL_FAILURE(TypeNameOnceShown(program, x11, input, main));
         ASSERT_TRUE(TypeNewNoteTitle(program, x11, input, main, "Half a thought"));
     }
 
@@ -113,11 +118,7 @@ TEST_F(SessionEndMidwayTest, TheDisplayGoingAwayDuringTheClosingsMessageStillSav
         X11Client x11;
         XTestInput input;
         ASSERT_TRUE(input.Available());
-        auto shown = [&](size_t count) {
-            return WaitUntil([&] { return x11.ShownWindows(program.Pid()).size() == count; },
-                             std::chrono::seconds(20));
-        };
-        ASSERT_TRUE(shown(1)) << "no message that the file is held";
+        ASSERT_TRUE(program.WaitForShownWindows(x11, 1)) << "no message that the file is held";
         const unsigned long message = x11.ShownWindows(program.Pid()).front();
         input.Focus(message);
         input.Press("Return");
@@ -125,7 +126,7 @@ TEST_F(SessionEndMidwayTest, TheDisplayGoingAwayDuringTheClosingsMessageStillSav
         ASSERT_NE(main, 0ul) << "the main window did not appear";
         TypeName(input, main, "Ada Lovelace");
         ::kill(program.Pid(), SIGTERM);
-        ASSERT_TRUE(shown(2)) << "no message that the file is kept";
+        ASSERT_TRUE(program.WaitForShownWindows(x11, 2)) << "no message that the file is kept";
     }
 
     display.reset();
@@ -146,20 +147,14 @@ TEST_F(SessionEndMidwayTest, TheReplaceQuestionDoesNotKeepTheProgramRunning) {
     {
         X11Client x11;
         XTestInput input;
-        ASSERT_TRUE(input.Available());
-        const unsigned long main = program.WaitForWindow(x11, "Brevant Varozora");
-        ASSERT_NE(main, 0ul) << "the main window did not appear";
-        TypeName(input, main, "Ada Lovelace");
+        unsigned long main = 0;
+        ASSERT_NO_FATAL_FAILURE(TypeNameOnceShown(program, x11, input, main));
         ASSERT_TRUE(EditFirstNoteByDoublePress(program, x11, input, main, "Call the electrician"));
-        auto shown = [&](size_t count, int seconds) {
-            return WaitUntil([&] { return x11.ShownWindows(program.Pid()).size() == count; },
-                             std::chrono::seconds(seconds));
-        };
         // Backup Data is the second entry above Quit at the end of the File menu.
         input.Focus(main);
         for (const char* key : {"Alt+f", "End", "Up", "Up", "Return"})
             input.Press(key);
-        ASSERT_TRUE(shown(2, 20)) << "no save dialog";
+        ASSERT_TRUE(program.WaitForShownWindows(x11, 2)) << "no save dialog";
         input.Focus(x11.ShownWindows(program.Pid()).back());
         input.Press("Ctrl+a");
         input.Type(older.NativePath(), std::chrono::milliseconds(15));
@@ -168,7 +163,7 @@ TEST_F(SessionEndMidwayTest, TheReplaceQuestionDoesNotKeepTheProgramRunning) {
         bool asked = false;
         for (int presses = 0; presses < 3 && !asked; ++presses) {
             input.Press("Return");
-            asked = shown(3, 3);
+            asked = program.WaitForShownWindows(x11, 3, 3);
         }
         ASSERT_TRUE(asked) << "no question whether to replace the file";
     }
@@ -194,10 +189,6 @@ TEST_F(SessionEndMidwayTest, ANoteAddedWhileTheFileIsHeldIsSavedOnceBesideIt) {
         X11Client x11;
         XTestInput input;
         ASSERT_TRUE(input.Available());
-        auto shown = [&](size_t count) {
-            return WaitUntil([&] { return x11.ShownWindows(program.Pid()).size() == count; },
-                             std::chrono::seconds(20));
-        };
         auto dismissMessage = [&] {
             const unsigned long main = x11.FindShownWindow(program.Pid(), "Brevant Varozora");
             for (unsigned long window : x11.ShownWindows(program.Pid()))
@@ -207,16 +198,17 @@ TEST_F(SessionEndMidwayTest, ANoteAddedWhileTheFileIsHeldIsSavedOnceBesideIt) {
                     return;
                 }
         };
-        ASSERT_TRUE(shown(1)) << "no message that the file is held";
+        ASSERT_TRUE(program.WaitForShownWindows(x11, 1)) << "no message that the file is held";
         dismissMessage();
         const unsigned long main = program.WaitForWindow(x11, "Brevant Varozora");
         ASSERT_NE(main, 0ul) << "the main window did not appear";
         ASSERT_TRUE(AddNote(program, x11, input, main, "Half a thought"));
-        ASSERT_TRUE(shown(2)) << "no message that the file is kept";
+        ASSERT_TRUE(program.WaitForShownWindows(x11, 2)) << "no message that the file is kept";
         dismissMessage();
-        ASSERT_TRUE(shown(1));
+        ASSERT_TRUE(program.WaitForShownWindows(x11, 1));
         ::kill(program.Pid(), SIGTERM);
-        ASSERT_TRUE(shown(2)) << "no message that says where the note went";
+        ASSERT_TRUE(program.WaitForShownWindows(x11, 2))
+            << "no message that says where the note went";
     }
 
     display.reset();
@@ -267,9 +259,7 @@ TEST_P(LogoutDuringAStartUpMessageTest, TheSavedNameIsKeptByteForByte) {
         RunningProgram program(data.Location(), bus->Address());
         {
             X11Client x11;
-            ASSERT_TRUE(WaitUntil([&] { return x11.ShownWindows(program.Pid()).size() == 1; },
-                                  std::chrono::seconds(20)))
-                << "no start-up message";
+            ASSERT_TRUE(program.WaitForShownWindows(x11, 1)) << "no start-up message";
             EXPECT_EQ(x11.FindShownWindow(program.Pid(), "Brevant Varozora"), 0ul)
                 << "the main window is made after the message";
         }

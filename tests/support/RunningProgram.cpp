@@ -95,3 +95,12 @@ bool RunningProgram::WaitForWindowGone(X11Client& x11, const std::string& title,
     }
     return false;
 }
+
+bool RunningProgram::WaitForShownWindows(X11Client& x11, std::size_t count, int seconds) {
+    for (auto end = Clock::now() + std::chrono::seconds(seconds); Clock::now() < end;) {
+        if (x11.ShownWindows(pid_).size() == count)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}

@@ -2,6 +2,7 @@
 
 #include "platform/system/FileLocation.h"
 
+#include <cstddef>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -47,6 +48,9 @@ public:
     unsigned long WaitForWindow(X11Client& x11, const std::string& title, int seconds = 30);
     // Waits until the program's window with this title is gone; answers whether it went.
     bool WaitForWindowGone(X11Client& x11, const std::string& title, int seconds = 30);
+    // Waits until exactly `count` of the program's top-level windows are on screen (the main
+    // window and the messages over it, say); answers whether they were in time.
+    bool WaitForShownWindows(X11Client& x11, std::size_t count, int seconds = 20);
 
 private:
     pid_t pid_ = -1;

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <gdk/gdk.h>
+
+// Whether the key, without Shift, Ctrl, Alt or Super, is Space or Return (of either keyboard
+// part): the keys that press, open or pick what has the focus.
+bool IsActivationKey(const GdkEventKey* event);
