@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 namespace tessaly {
 
@@ -359,6 +360,11 @@ gz_stream* ez_open(const char* path, const char* mode, gzhost::Object writer, gz
             if (!s->file) {
                 destroy(s);
                 return nullptr;
+            }
+            // Appending writes from the file's end: the count is its position, as it is there.
+            if (strchr(fmode, 'a')) {
+                const off_t end = lseek(fileno(s->file), 0, SEEK_END);
+                s->file_count = end > 0 ? int64_t{end} : 0;
             }
         }
     } else if (reader) {

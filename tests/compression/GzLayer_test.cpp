@@ -163,3 +163,18 @@ TEST_F(GzLayerTest, StrategyAndLevelLettersStillWriteValidMembers) {
         EXPECT_EQ(ezclose(r, nullptr, nullptr, nullptr), 0);
     }
 }
+
+TEST_F(GzLayerTest, AppendingCountsFromTheFilesEndAsItsPositionDoes) {
+    ASSERT_EQ(Write("first member"), 0);
+    FILE* f = fopen(path_.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    fseeko(f, 0, SEEK_END);
+    const int64_t size = ftello(f);
+    fclose(f);
+
+    gz_stream* s = ez_open(path_.c_str(), "ab", nullptr, nullptr, nullptr, true);
+    ASSERT_NE(s, nullptr);
+    // The new member's header follows what the file held.
+    EXPECT_EQ(ezsource_count(s), size + 10);
+    EXPECT_EQ(ezclose(s, nullptr, nullptr, nullptr), 0);
+}
