@@ -169,4 +169,60 @@ TEST_F(KeyboardOnlyTest, AboutAndTheLicenceAreOpenedAndClosedWithKeys) {
     EXPECT_TRUE(program->EndsWithZero());
 }
 
+// Keys with nothing to act on change nothing: Delete and F6 in an empty list, and Ctrl+N in the
+// main window while its editor is open, which opens no second editor.
+TEST_F(KeyboardOnlyTest, KeysWithNothingToActOnChangeNothing) {
+    program = std::make_unique<RunningProgram>(data.Location());
+    const unsigned long main = Activate(MainTitle);
+    ASSERT_NE(main, 0ul);
+    Keys({"Delete", "F6", "F6", "Delete", "Return"});
+    EXPECT_TRUE(program->WaitForShownWindows(x11, 1));
+
+    Keys({"Ctrl+n"});
+    ASSERT_NE(Activate(EditorTitle), 0ul);
+    Type("Only one");
+    input->Focus(main);
+    Keys({"Ctrl+n"});
+    EXPECT_TRUE(program->WaitForShownWindows(x11, 2));
+    Activate(EditorTitle);
+    Keys({"Ctrl+s"});
+    ASSERT_TRUE(Gone(EditorTitle));
+    EXPECT_TRUE(program->WaitForShownWindows(x11, 1));
+
+    input->Focus(main);
+    Keys({"Ctrl+q"});
+    ASSERT_TRUE(program->EndsWithZero());
+    EXPECT_EQ(QuerySql(folder.Child("Notes.sqlite").NativePath(), "SELECT Title FROM Note"),
+              std::vector<std::string>{"Only one"});
+}
+
+// A note another tool wrote, its dates in its own forms, opened and saved by keys: every byte of
+// every date is kept.
+TEST_F(KeyboardOnlyTest, DatesOfAnyFormAndLengthStayByteForByteThroughAnEdit) {
+    const std::string file = folder.Child("Notes.sqlite").NativePath();
+    RunSql(file, std::string(NoteTableSql) +
+                     ";INSERT INTO Note (Category, Details, Title, Priority, Stage, Varozora, "
+                     "EntryDate, DueDate, StartedDate, CompletionDate) VALUES (1, '', 'Two' || "
+                     "char(10) || 'lines', 2, 0, 5, '2024-01-15T10:30:00.000Z', '12/31/2024 xyz', "
+                     "'12/31/2024 xyzw', 'x' || char(0) || 'y')");
+    const std::string dates = "SELECT hex(EntryDate), hex(DueDate), hex(StartedDate), "
+                              "hex(CompletionDate), Title FROM Note";
+    const std::vector<std::string> before = QuerySql(file, dates);
+    program = std::make_unique<RunningProgram>(data.Location());
+    const unsigned long main = Activate(MainTitle);
+    ASSERT_NE(main, 0ul);
+    Keys({"Home", "Return"});
+    ASSERT_NE(Activate(EditorTitle), 0ul);
+    // Reaching the field selects its text, which the typing replaces.
+    Keys({"Alt+v"});
+    Type("60");
+    Keys({"Ctrl+s"});
+    ASSERT_TRUE(Gone(EditorTitle));
+    input->Focus(main);
+    Keys({"Ctrl+q"});
+    ASSERT_TRUE(program->EndsWithZero());
+    EXPECT_EQ(QuerySql(file, dates), before);
+    EXPECT_EQ(QuerySql(file, "SELECT Varozora FROM Note"), std::vector<std::string>{"60"});
+}
+
 } // namespace
