@@ -83,17 +83,18 @@ std::string_view ListRows::ReadCell(const Row& row, int column) const {
 }
 
 std::uint64_t ListRows::Fingerprint(const Row& row) const {
-    // FNV-1a over the cells, each closed by a byte no text ends on, so that moving text from
-    // one cell to the next changes it too.
+    // FNV-1a over the cells, each followed by its length, so that moving text from one cell to
+    // the next changes it too: no byte can close a cell, since a text may hold any of them.
     std::uint64_t hash = 14695981039346656037u;
-    const auto mix = [&hash](unsigned char byte) {
-        hash ^= byte;
+    const auto mix = [&hash](std::uint64_t value) {
+        hash ^= value;
         hash *= 1099511628211u;
     };
     for (int column = 0; column < columns_; ++column) {
-        for (const char byte : ReadCell(row, column))
+        const std::string_view cell = ReadCell(row, column);
+        for (const char byte : cell)
             mix(static_cast<unsigned char>(byte));
-        mix(0xff);
+        mix(cell.size());
     }
     return hash & ~KeptBit;
 }

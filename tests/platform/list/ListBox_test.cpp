@@ -305,6 +305,30 @@ TEST_F(ListBoxTest, AnObjectChangedInPlaceIsAChangedRowAtTheNextRefill) {
     EXPECT_EQ(objects[2]->size(), 10u);
 }
 
+// A byte moved from the end of one cell to the start of the next is a changed row, whatever the
+// byte: texts from another tool may end on any of them.
+TEST_F(ListBoxTest, TextMovedAcrossACellBorderIsAChangedRow) {
+    // The object's title and category, apart at the "|".
+    list->SetCellReader([](const void* tag, int column, std::string&) -> std::string_view {
+        const std::string_view text = *static_cast<const std::string*>(tag);
+        const std::size_t bar = text.find('|');
+        return column == 1 ? text.substr(0, bar) : column == 2 ? text.substr(bar + 1) : "1";
+    });
+    for (const char* border : {"\xff", "\xfe", "\x01"}) {
+        SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(border[0])));
+        auto object = std::make_shared<std::string>(std::string("a") + border + "|b");
+        list->RemoveAllRows();
+        list->AddTaggedRow(object);
+        list->SyncView();
+        *object = std::string("a|") + border + "b";
+        RowEvents seen(list->View());
+        list->RemoveAllRows();
+        list->AddTaggedRow(object);
+        list->SyncView();
+        EXPECT_EQ(seen.events, std::vector<std::string>{"~0"});
+    }
+}
+
 TEST_F(ListBoxTest, RowsReadDuringARefillAreTheNewOnesUntilTheViewTakesThemUp) {
     Fill(3);
     list->SyncView();
