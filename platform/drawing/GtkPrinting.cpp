@@ -18,15 +18,30 @@ namespace {
 
 const char* const kJobTitle = "Varozora Report";
 
+// A job on its way, and the file it makes (none when it makes none, or keeps that file).
+struct SentJob {
+    std::string made;
+    HandOver handOver{[this] { TakeAwayWhatWasMade(); }};
+
+    void TakeAwayWhatWasMade() {
+        if (!made.empty())
+            g_unlink(made.c_str());
+        made.clear();
+    }
+};
+
 // Tells the user when the printing system turns a job away; the report itself has long ended.
-void JobSent(GtkPrintJob* job, gpointer, const GError* error) {
-    if (error)
+// A job that failed on its way (a full disk) leaves a cut document: what it made goes.
+void JobSent(GtkPrintJob* job, gpointer data, const GError* error) {
+    if (error) {
+        static_cast<SentJob*>(data)->TakeAwayWhatWasMade();
         ShowMessage(std::string("Printing failed: ") + error->message);
+    }
     g_object_unref(job);
 }
 
-void JobHandedOver(gpointer handOver) {
-    delete static_cast<HandOver*>(handOver);
+void JobHandedOver(gpointer data) {
+    delete static_cast<SentJob*>(data);
 }
 
 // The file a job to GTK's file printer writes, when it has none yet: the job makes it as it
@@ -49,13 +64,9 @@ std::string FileTheJobMakes(const Glib::RefPtr<Gtk::PrintJob>& job) {
 // Hands the job to the printing system, which takes it on the event loop; until it has taken
 // all of it, the program does not end.
 void Send(const Glib::RefPtr<Gtk::PrintJob>& job) {
-    const std::string made = FileTheJobMakes(job);
-    auto* handOver = new HandOver([made] {
-        if (!made.empty())
-            g_unlink(made.c_str());
-    });
-    gtk_print_job_send(GTK_PRINT_JOB(g_object_ref(job->gobj())), &JobSent, handOver,
-                       &JobHandedOver);
+    auto* sent = new SentJob;
+    sent->made = FileTheJobMakes(job);
+    gtk_print_job_send(GTK_PRINT_JOB(g_object_ref(job->gobj())), &JobSent, sent, &JobHandedOver);
 }
 
 // The sheets of one print job. The job holds what is drawn until the surface goes, which ends

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <gdk/gdkkeysyms.h>
 #include <gtkmm/printunixdialog.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -107,6 +108,31 @@ TEST_F(PrintAndQuitTest, AJobThatCannotFinishTakesAwayTheFileItBegan) {
 
     HandOver::AbandonAll();
     EXPECT_FALSE(output.Exists());
+}
+
+// A file that the disk cannot hold to its end (a full disk: here a file size the process may not
+// exceed, with the signal for it ignored as a full disk sends none): the user hears that the
+// print failed, and the cut document the job began goes.
+TEST_F(PrintAndQuitTest, AJobThatFailsWritingTakesAwayTheFileItBegan) {
+    PrepareNotes(3000);
+    NotesWindow& window = Start();
+    ASSERT_NO_FATAL_FAILURE(PrintAllToFile(window));
+
+    // Only now: the job's spool is complete, and only its copy into the file is still to come.
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit full = before;
+    full.rlim_cur = 64 * 1024;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    const bool finished = HandOver::FinishAll(std::chrono::seconds(20));
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_TRUE(finished);
+    ASSERT_EQ(dialogs->Messages.size(), 1u);
+    EXPECT_EQ(dialogs->Messages[0].rfind("Printing failed: ", 0), 0u) << dialogs->Messages[0];
+    EXPECT_FALSE(output.Exists()) << "a cut document was left behind";
 }
 
 // The printer dialog runs in a loop of GTK's own. A logout while it is open saves what lives in
