@@ -108,21 +108,40 @@ std::vector<std::string> TestNames(const std::string& listing) {
     return names;
 }
 
+// How many runs `--gtest_repeat=N` asks of each test: 1 without it; 0 when N is no count of
+// runs (gtest's negative "for ever", or not a number).
+int RepeatCount(int argc, char** argv) {
+    static const std::string flag = "--gtest_repeat=";
+    int count = 1;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], flag.c_str(), flag.size()) == 0) {
+            char* end = nullptr;
+            const long asked = std::strtol(argv[i] + flag.size(), &end, 10);
+            count = end != argv[i] + flag.size() && *end == '\0' && asked > 0 && asked < 1000000
+                        ? static_cast<int>(asked)
+                        : 0;
+        }
+    return count;
+}
+
 // GTK, the display it opened, the buses and the programs a test started, stay with the process;
 // so, as ctest does, a test program run whole runs each of its tests in a process of its own,
-// and no test depends on which test ran before it in the same process.
+// and no test depends on which test ran before it in the same process. A repeated test (hunting
+// a flaky one with --gtest_repeat) gets a fresh process for each run too.
 // BREVANT_TEST_ONE_PROCESS=1 runs them all in this one.
 bool EachTestInItsOwnProcess(int argc, char** argv) {
     if (const char* one = std::getenv("BREVANT_TEST_ONE_PROCESS"); one && *one == '1')
         return false;
+    const int repeat = RepeatCount(argc, argv);
+    if (repeat == 0)
+        return false;
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
-        if (word == "--gtest_list_tests" || word.rfind("--gtest_repeat", 0) == 0 ||
-            word.rfind("--gtest_also_run_disabled_tests", 0) == 0 || word == "--help" ||
-            word == "-h")
+        if (word == "--gtest_list_tests" || word.rfind("--gtest_also_run_disabled_tests", 0) == 0 ||
+            word == "--help" || word == "-h")
             return false;
-        // One test named in full runs here (as ctest runs each).
-        if (word.rfind("--gtest_filter=", 0) == 0 &&
+        // One test named in full, run once, runs here (as ctest runs each).
+        if (repeat == 1 && word.rfind("--gtest_filter=", 0) == 0 &&
             word.find_first_of("*?:-", sizeof "--gtest_filter=" - 1) == std::string::npos)
             return false;
     }
@@ -146,25 +165,41 @@ int RunEachTestInItsOwnProcess(int argc, char** argv) {
         std::fputs(listing.Text.c_str(), stderr);
         return 1;
     }
+    const int repeat = RepeatCount(argc, argv);
     std::vector<std::string> words{self};
     for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--gtest_filter=", 15) != 0)
+        if (std::strncmp(argv[i], "--gtest_filter=", 15) != 0 &&
+            std::strncmp(argv[i], "--gtest_repeat=", 15) != 0)
             words.push_back(argv[i]);
     words.push_back("");
     const std::vector<std::string> names = TestNames(listing.Text);
-    std::printf("[==========] Running %zu tests, each in a process of its own.\n", names.size());
+    if (repeat > 1)
+        std::printf(
+            "[==========] Running %zu tests %d times each, each run in a process of its own.\n",
+            names.size(), repeat);
+    else
+        std::printf("[==========] Running %zu tests, each in a process of its own.\n",
+                    names.size());
     std::vector<std::string> failed;
     int skipped = 0;
     for (const std::string& name : names) {
         std::printf("[ RUN      ] %s\n", name.c_str());
         std::fflush(stdout);
         words.back() = "--gtest_filter=" + name;
-        const Captured run = Capture(words);
-        const bool ok = WIFEXITED(run.Status) && WEXITSTATUS(run.Status) == 0;
+        Captured run;
+        bool ok = true;
+        int round = 0;
+        while (ok && round < repeat) {
+            ++round;
+            run = Capture(words);
+            ok = WIFEXITED(run.Status) && WEXITSTATUS(run.Status) == 0;
+        }
         if (!ok) {
             std::fputs(run.Text.c_str(), stdout);
             if (WIFSIGNALED(run.Status))
                 std::printf("(ended by signal %d)\n", WTERMSIG(run.Status));
+            if (repeat > 1)
+                std::printf("(failed in run %d of %d)\n", round, repeat);
             std::printf("[  FAILED  ] %s\n", name.c_str());
             failed.push_back(name);
         } else if (run.Text.find("[  SKIPPED ]") != std::string::npos) {
