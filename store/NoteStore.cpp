@@ -363,8 +363,11 @@ std::string NoteStore::SaveAside(const FileLocation& file, const NoteList& notes
     const std::string kept = QuotedText(target) + " could not be read and is left as it is";
     if (auto failed = Rewrite(FileLocation(aside), notes))
         return kept + "; the notes of this run could not be saved beside it either: " + *failed;
+    // Restore replaces the whole notes file, so the hint must not lead anyone to swap the stored
+    // notes for this run's few.
     return kept + ", so the notes of this run were saved to " + QuotedText(aside) +
-           " beside it; Restore Data brings them back.";
+           " beside it. Restore Data opens that file in place of the notes file, so back up the "
+           "notes file first.";
 }
 
 std::optional<std::string> NoteStore::NewestSetAside(const FileLocation& file) {
