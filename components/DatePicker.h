@@ -28,9 +28,8 @@ protected:
     bool on_key_press_event(GdkEventKey* event) override;
 
 private:
-    // Selects the date that many days from the selected one.
-    void MoveSelection(int days);
-    void MoveSelectionByMonths(int months);
+    // Selects the date that many months and days from the selected one.
+    void MoveSelection(int days, int months);
 
     sigc::signal<void> dateChanged_;
 };
