@@ -59,8 +59,9 @@ const gchar* GetKeybinding(AtkAction* action, gint index) {
     const std::string key = button->KeyBinding();
     if (key.empty())
         return nullptr;
-    g_object_set_data_full(G_OBJECT(action), "brevant-key-binding", g_strdup(key.c_str()), g_free);
-    return static_cast<const gchar*>(g_object_get_data(G_OBJECT(action), "brevant-key-binding"));
+    gchar* text = g_strdup(key.c_str());
+    g_object_set_data_full(G_OBJECT(action), "brevant-key-binding", text, g_free);
+    return text;
 }
 
 void brevant_flat_button_accessible_action_init(AtkActionIface* iface) {
