@@ -170,10 +170,6 @@ TEST_F(FlatButtonTest, ACaptionTooWideIsDrawnSmallerButWholeAndOneThatFitsKeepsI
     EXPECT_EQ(narrow.second - narrow.first, wide.second - wide.first);
 }
 
-} // namespace
-
-namespace {
-
 GdkEventKey KeyEvent(guint keyval, guint state) {
     GdkEventKey event{};
     event.type = GDK_KEY_PRESS;
