@@ -133,6 +133,12 @@ std::set<std::string>& KeptFiles() {
     return *files;
 }
 
+// The file at `path`, and the one it names when it is a link, are ordinary ones again.
+void Release(const std::string& path) {
+    KeptFiles().erase(path);
+    KeptFiles().erase(FileReplacement::Target(path));
+}
+
 struct ReadFailure {
     std::string Message;
     bool Locked; // another connection held the file past the busy timeout
@@ -288,8 +294,7 @@ std::optional<std::string> NoteStore::Read(const FileLocation& file, NoteList& n
     if (::stat(path.c_str(), &status) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) {
             // Nothing stored that a rewrite could replace.
-            KeptFiles().erase(path);
-            KeptFiles().erase(FileReplacement::Target(path));
+            Release(path);
             return std::nullopt;
         }
         const IoError error = IoError::FromErrno("cannot reach " + QuotedText(path));
@@ -307,8 +312,7 @@ std::optional<std::string> NoteStore::Read(const FileLocation& file, NoteList& n
     const std::optional<ReadFailure> failure = ReadRows(
         path, loaded, notice, again ? RetryBusyTimeoutMilliseconds : BusyTimeoutMilliseconds);
     if (!failure) {
-        KeptFiles().erase(path);
-        KeptFiles().erase(target);
+        Release(path);
         // The notes added while the file could not be read come after the stored ones.
         if (again)
             loaded.insert(loaded.end(), notes.begin(), notes.end());
@@ -333,8 +337,7 @@ std::optional<std::string> NoteStore::Read(const FileLocation& file, NoteList& n
                " is left as it is and will not be overwritten (" + error.what() +
                "): " + failure->Message;
     }
-    KeptFiles().erase(path);
-    KeptFiles().erase(target);
+    Release(path);
     std::string message = "The notes could not be read, so the file was moved aside to " +
                           QuotedText(aside) + " and a new Notes.sqlite begun: " + failure->Message;
     if (auto failed = Rewrite(file, notes))
@@ -415,7 +418,7 @@ std::optional<std::string> NoteStore::Rewrite(const NoteList& notes) {
 std::optional<std::string> NoteStore::Rewrite(const FileLocation& file, const NoteList& notes) {
     // A link stays a link: the file it names is the one replaced.
     const std::string target = FileReplacement::Target(file.NativePath());
-    if (KeptFiles().count(target) || KeptFiles().count(file.NativePath()))
+    if (IsKept(file))
         return OverwriteFailedPrefix + QuotedText(target) +
                " could not be read when the notes were loaded and is kept as it is";
 
