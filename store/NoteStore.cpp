@@ -240,7 +240,7 @@ std::string MoveAside(const std::string& path) {
 }
 
 // What `step` answers for the notes file in the data folder, or why that folder cannot be made.
-template <typename Step> std::optional<std::string> OnDataFile(Step step) {
+template <typename Step> auto OnDataFile(Step step) -> decltype(step(FileLocation(""))) {
     FileLocation file("");
     try {
         file = DataFolder::SQLiteFile();
@@ -346,13 +346,7 @@ std::optional<std::string> NoteStore::Read(const FileLocation& file, NoteList& n
 }
 
 std::string NoteStore::SaveAside(const NoteList& notes) {
-    FileLocation file("");
-    try {
-        file = DataFolder::SQLiteFile();
-    } catch (const IoError& error) {
-        return DataFolder::CreateFailedPrefix + std::string(error.what());
-    }
-    return SaveAside(file, notes);
+    return OnDataFile([&](const FileLocation& file) { return SaveAside(file, notes); });
 }
 
 std::string NoteStore::SaveAside(const FileLocation& file, const NoteList& notes) {
