@@ -13,6 +13,7 @@
 #include "store/Transaction.h"
 
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
@@ -217,10 +218,13 @@ std::optional<ReadFailure> ReadRows(const std::string& path, std::vector<NoteRef
     return std::nullopt;
 }
 
+// When a file was set aside, in its name: sorts as it reads.
+const char* const AsideTimeFormat = "yyyyMMdd-HHmmss";
+
 // A name beside `path` that nothing holds yet: "<file><kind><date>-<time>", with "-2", "-3"...
 // after it when a file of that second is there already.
 std::string FreeNameAside(const std::string& path, const char* kind) {
-    const std::string stem = path + kind + FormatDate(CurrentDateTime(), "yyyyMMdd-HHmmss");
+    const std::string stem = path + kind + FormatDate(CurrentDateTime(), AsideTimeFormat);
     std::string aside = stem;
     struct stat status;
     for (int n = 2; ::lstat(aside.c_str(), &status) == 0; ++n)
@@ -383,7 +387,7 @@ std::optional<std::string> NoteStore::NewestSetAside(const FileLocation& file) {
                 continue;
             // "<date>-<time>", then "-<n>" for a second file of the same second.
             const std::string when = entry.substr(stem.size());
-            const std::size_t length = std::string("yyyyMMdd-HHmmss").size();
+            const std::size_t length = std::strlen(AsideTimeFormat);
             if (when.size() < length)
                 continue;
             long n = 1;
