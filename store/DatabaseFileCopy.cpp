@@ -10,7 +10,6 @@
 #include "store/Statement.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,10 +27,9 @@ void DatabaseFileCopy::ReplaceWithCopy(const FileLocation& source, const FileLoc
         } catch (const IoError& error) {
             if (error.Number() != EEXIST || attempt == 100) {
                 // Told with the file the user chose, not the hidden name of its new copy.
-                throw IoError("cannot copy " + QuotedText(source.NativePath()) + " to " +
-                                  QuotedText(target.NativePath()) + ": " +
-                                  std::strerror(error.Number()),
-                              error.Number());
+                throw IoError::FromNumber("cannot copy " + QuotedText(source.NativePath()) +
+                                              " to " + QuotedText(target.NativePath()),
+                                          error.Number());
             }
             temporary = FileLocation(ReplacedFile::FreshTemporary(replaced.NativePath()));
         }

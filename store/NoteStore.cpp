@@ -13,6 +13,7 @@
 #include "store/Transaction.h"
 
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
@@ -133,6 +134,12 @@ std::set<std::string>& KeptFiles() {
     return *files;
 }
 
+// The file at `path`, and the one it names when it is a link, are ordinary ones again.
+void Release(const std::string& path) {
+    KeptFiles().erase(path);
+    KeptFiles().erase(FileReplacement::Target(path));
+}
+
 struct ReadFailure {
     std::string Message;
     bool Locked; // another connection held the file past the busy timeout
@@ -211,10 +218,13 @@ std::optional<ReadFailure> ReadRows(const std::string& path, std::vector<NoteRef
     return std::nullopt;
 }
 
+// When a file was set aside, in its name: sorts as it reads.
+const char* const AsideTimeFormat = "yyyyMMdd-HHmmss";
+
 // A name beside `path` that nothing holds yet: "<file><kind><date>-<time>", with "-2", "-3"...
 // after it when a file of that second is there already.
 std::string FreeNameAside(const std::string& path, const char* kind) {
-    const std::string stem = path + kind + FormatDate(CurrentDateTime(), "yyyyMMdd-HHmmss");
+    const std::string stem = path + kind + FormatDate(CurrentDateTime(), AsideTimeFormat);
     std::string aside = stem;
     struct stat status;
     for (int n = 2; ::lstat(aside.c_str(), &status) == 0; ++n)
@@ -234,7 +244,7 @@ std::string MoveAside(const std::string& path) {
 }
 
 // What `step` answers for the notes file in the data folder, or why that folder cannot be made.
-template <typename Step> std::optional<std::string> OnDataFile(Step step) {
+template <typename Step> auto OnDataFile(Step step) -> decltype(step(FileLocation(""))) {
     FileLocation file("");
     try {
         file = DataFolder::SQLiteFile();
@@ -288,8 +298,7 @@ std::optional<std::string> NoteStore::Read(const FileLocation& file, NoteList& n
     if (::stat(path.c_str(), &status) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) {
             // Nothing stored that a rewrite could replace.
-            KeptFiles().erase(path);
-            KeptFiles().erase(FileReplacement::Target(path));
+            Release(path);
             return std::nullopt;
         }
         const IoError error = IoError::FromErrno("cannot reach " + QuotedText(path));
@@ -307,8 +316,7 @@ std::optional<std::string> NoteStore::Read(const FileLocation& file, NoteList& n
     const std::optional<ReadFailure> failure = ReadRows(
         path, loaded, notice, again ? RetryBusyTimeoutMilliseconds : BusyTimeoutMilliseconds);
     if (!failure) {
-        KeptFiles().erase(path);
-        KeptFiles().erase(target);
+        Release(path);
         // The notes added while the file could not be read come after the stored ones.
         if (again)
             loaded.insert(loaded.end(), notes.begin(), notes.end());
@@ -333,8 +341,7 @@ std::optional<std::string> NoteStore::Read(const FileLocation& file, NoteList& n
                " is left as it is and will not be overwritten (" + error.what() +
                "): " + failure->Message;
     }
-    KeptFiles().erase(path);
-    KeptFiles().erase(target);
+    Release(path);
     std::string message = "The notes could not be read, so the file was moved aside to " +
                           QuotedText(aside) + " and a new Notes.sqlite begun: " + failure->Message;
     if (auto failed = Rewrite(file, notes))
@@ -343,13 +350,7 @@ std::optional<std::string> NoteStore::Read(const FileLocation& file, NoteList& n
 }
 
 std::string NoteStore::SaveAside(const NoteList& notes) {
-    FileLocation file("");
-    try {
-        file = DataFolder::SQLiteFile();
-    } catch (const IoError& error) {
-        return DataFolder::CreateFailedPrefix + std::string(error.what());
-    }
-    return SaveAside(file, notes);
+    return OnDataFile([&](const FileLocation& file) { return SaveAside(file, notes); });
 }
 
 std::string NoteStore::SaveAside(const FileLocation& file, const NoteList& notes) {
@@ -386,7 +387,7 @@ std::optional<std::string> NoteStore::NewestSetAside(const FileLocation& file) {
                 continue;
             // "<date>-<time>", then "-<n>" for a second file of the same second.
             const std::string when = entry.substr(stem.size());
-            const std::size_t length = std::string("yyyyMMdd-HHmmss").size();
+            const std::size_t length = std::strlen(AsideTimeFormat);
             if (when.size() < length)
                 continue;
             long n = 1;
@@ -415,7 +416,7 @@ std::optional<std::string> NoteStore::Rewrite(const NoteList& notes) {
 std::optional<std::string> NoteStore::Rewrite(const FileLocation& file, const NoteList& notes) {
     // A link stays a link: the file it names is the one replaced.
     const std::string target = FileReplacement::Target(file.NativePath());
-    if (KeptFiles().count(target) || KeptFiles().count(file.NativePath()))
+    if (IsKept(file))
         return OverwriteFailedPrefix + QuotedText(target) +
                " could not be read when the notes were loaded and is kept as it is";
 

@@ -33,8 +33,17 @@ std::string WithoutSideSuffix(const std::string& name) {
     return name;
 }
 
-// Only plain files: a folder of that name is not something the program made.
-void RemoveFiles(const FileLocation& folder, const std::vector<std::string>& stale) {
+// Removes the folder's entries that `isStale` picks. Only plain files: a folder of such a name
+// is not something the program made.
+template <typename Pick> void RemoveStale(const FileLocation& folder, Pick isStale) {
+    DIR* directory = ::opendir(folder.NativePath().c_str());
+    if (!directory)
+        return;
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(directory))
+        if (isStale(std::string(entry->d_name)))
+            stale.push_back(entry->d_name);
+    ::closedir(directory);
     for (const std::string& name : stale) {
         const std::string path = folder.Child(name).NativePath();
         struct stat status;
@@ -74,32 +83,15 @@ bool ReplacedFile::IsOwnTemporary(const std::string& entry) {
 }
 
 void ReplacedFile::RemoveStaleTemporaries(const FileLocation& folder) {
-    DIR* directory = ::opendir(folder.NativePath().c_str());
-    if (!directory)
-        return;
-    std::vector<std::string> stale;
-    while (const dirent* entry = ::readdir(directory))
-        if (IsOwnTemporary(entry->d_name))
-            stale.push_back(entry->d_name);
-    ::closedir(directory);
-    RemoveFiles(folder, stale);
+    RemoveStale(folder, [](const std::string& name) { return IsOwnTemporary(name); });
 }
 
 void ReplacedFile::RemoveStaleTemporariesOf(const std::string& target) {
     const FileLocation file(target);
-    const FileLocation folder = file.Parent();
-    DIR* directory = ::opendir(folder.NativePath().c_str());
-    if (!directory)
-        return;
     // Only the hidden names made from this file's own name: the folder is not the program's.
     const std::string stem = "." + file.Name() + OwnMark;
-    std::vector<std::string> stale;
-    while (const dirent* entry = ::readdir(directory)) {
-        const std::string name = entry->d_name;
-        if (IsOwnTemporary(name) && name.compare(0, stem.size(), stem) == 0 &&
-            WithoutSideSuffix(name).size() == stem.size() + RandomLength)
-            stale.push_back(name);
-    }
-    ::closedir(directory);
-    RemoveFiles(folder, stale);
+    RemoveStale(file.Parent(), [&](const std::string& name) {
+        return IsOwnTemporary(name) && name.compare(0, stem.size(), stem) == 0 &&
+               WithoutSideSuffix(name).size() == stem.size() + RandomLength;
+    });
 }

@@ -27,15 +27,11 @@ SettingsRead Settings::Read() {
 }
 
 SettingsRead Settings::Read(const FileLocation& file) {
+    // A file in a folder that cannot be searched is there all the same: opening it says why it
+    // cannot be read.
     struct stat status;
-    if (::stat(file.NativePath().c_str(), &status) != 0) {
-        // A file in a folder that cannot be searched is there all the same.
-        if (errno == ENOENT || errno == ENOTDIR)
-            return {};
-        return {std::nullopt,
-                Report("Error reading settings: ",
-                       IoError::FromErrno("cannot open " + QuotedText(file.NativePath())))};
-    }
+    if (::stat(file.NativePath().c_str(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR))
+        return {};
     try {
         TextReader reader = OpenTextReader(file);
         if (reader.AtEnd())

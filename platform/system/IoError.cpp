@@ -7,6 +7,9 @@ IoError::IoError(const std::string& message, int number)
     : std::runtime_error(message), number_(number) {}
 
 IoError IoError::FromErrno(const std::string& what) {
-    const int err = errno;
-    return IoError(what + ": " + std::strerror(err), err);
+    return FromNumber(what, errno);
+}
+
+IoError IoError::FromNumber(const std::string& what, int number) {
+    return IoError(what + ": " + std::strerror(number), number);
 }

@@ -13,6 +13,8 @@ public:
 
     // An IoError for the current errno, worded "<what>: <strerror(errno)>".
     static IoError FromErrno(const std::string& what);
+    // The same for an error number kept from earlier.
+    static IoError FromNumber(const std::string& what, int number);
 
 private:
     int number_;

@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "app/Startup.h"
+#include "platform/system/Text.h"
 #include "store/BackupRestore.h"
 #include "store/NoteStore.h"
 #include "support/DataHomeTest.h"
@@ -94,8 +95,7 @@ TEST_F(HeldDatabaseTest, NotesAddedWhileTheFileStaysHeldAreSavedBesideItWhereRes
             unsaved.push_back(name);
     ASSERT_EQ(unsaved.size(), 1u);
     const FileLocation saved = Folder().Child(unsaved[0]);
-    EXPECT_NE(dialogs->Messages.back().find("\u201C" + saved.NativePath() + "\u201D"),
-              std::string::npos)
+    EXPECT_NE(dialogs->Messages.back().find(QuotedText(saved.NativePath())), std::string::npos)
         << "the message says where: " << dialogs->Messages.back();
 
     TempFolder elsewhere;

@@ -237,7 +237,7 @@ TEST_P(StartupAfterAMoveAsideTest, AStartWithNoNotesNamesTheNewestFileSetAside) 
         return;
     }
     ASSERT_EQ(dialogs->Messages.size(), 1u);
-    EXPECT_NE(dialogs->Messages[0].find("\u201C" + Folder().Child(newest).NativePath() + "\u201D"),
+    EXPECT_NE(dialogs->Messages[0].find(QuotedText(Folder().Child(newest).NativePath())),
               std::string::npos)
         << dialogs->Messages[0];
 }

@@ -390,7 +390,7 @@ TEST_F(NoteStoreTest, UnreadableFileThatCannotBeMovedAsideIsKept) {
     });
     if (!message)
         GTEST_SKIP() << "running as root with no unprivileged user to drop to";
-    const std::string quoted = "\u201C" + file.NativePath() + "\u201D";
+    const std::string quoted = QuotedText(file.NativePath());
     EXPECT_EQ(*message, "The notes could not be read, and " + quoted +
                             " is left as it is and will not be overwritten (cannot move " + quoted +
                             " aside: " + std::strerror(EACCES) + "): unable to open database file" +
