@@ -54,7 +54,6 @@ ListBox::ListBox() {
                 Style::SetAccessibleName(*button, headings_[column]);
     };
     rows_.SetCellReader(&cellReader_);
-    refill_.SetCellReader(&cellReader_);
     model_ = ListRowModel::Create(&rows_);
     gtk_tree_view_set_model(view_.gobj(), model_);
     // Another desktop font or theme gives the headings other widths.
@@ -198,6 +197,8 @@ void ListBox::RemoveAllRows() {
     // The new rows are gathered beside the shown ones; the view is told only what differs, just
     // before it next draws, so that a refill after one added, changed or removed row costs the
     // view (and an accessibility bridge watching it) that one row.
+    // Each refill starts from empty rows (SyncView lets go of the last): they learn their shape
+    // here.
     refill_.SetColumns(ColumnCount());
     refill_.SetCellReader(&cellReader_);
     refilling_ = true;

@@ -75,15 +75,18 @@ void MenuEntry::SetCaption(const std::string& caption) {
 }
 
 void MenuEntry::ApplyCaption() {
+    // A separator has nothing to read aloud: screen readers announce it by its role. Its name is
+    // the program's own key and is never read out.
+    std::string spoken;
     if (!IsSeparator()) {
         widget_->set_label(GtkMnemonicLabel(caption_));
         widget_->set_use_underline(true);
+        spoken = PlainCaption(caption_);
+        if (spoken.empty())
+            spoken = name_;
     }
-    // A separator has nothing to read aloud: screen readers announce it by its role. Its name is
-    // the program's own key and is never read out.
-    const std::string spoken = IsSeparator() ? std::string() : PlainCaption(caption_);
     if (auto accessible = widget_->get_accessible())
-        accessible->set_name(spoken.empty() && !IsSeparator() ? name_ : spoken);
+        accessible->set_name(spoken);
 }
 
 void MenuEntry::SetShortcut(const std::string& shortcut) {

@@ -2,8 +2,13 @@
 
 #include <gdk/gdkkeysyms.h>
 
+bool HasModifier(const GdkEventKey* event) {
+    return (event->state & (GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK)) !=
+           0;
+}
+
 bool IsActivationKey(const GdkEventKey* event) {
-    if (event->state & (GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK))
+    if (HasModifier(event))
         return false;
     switch (event->keyval) {
     case GDK_KEY_space:

@@ -5,3 +5,6 @@
 // Whether the key, without Shift, Ctrl, Alt or Super, is Space or Return (of either keyboard
 // part): the keys that press, open or pick what has the focus.
 bool IsActivationKey(const GdkEventKey* event);
+
+// Whether Shift, Ctrl, Alt or Super is held with the key: such a key is a shortcut, not a move.
+bool HasModifier(const GdkEventKey* event);

@@ -1,5 +1,7 @@
 #include "platform/windows/SegmentedControl.h"
 
+#include "platform/windows/ActivationKey.h"
+
 #include <atkmm/object.h>
 #include <gdk/gdkkeysyms.h>
 #include <gtkmm/cssprovider.h>
@@ -84,27 +86,27 @@ void SegmentedControl::Segment_Toggled(int index) {
 }
 
 bool SegmentedControl::Segment_KeyPressed(int index, GdkEventKey* event) {
-    if (event->state & (GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK))
+    if (HasModifier(event))
         return false;
+    // Left and Right follow the reading direction; Up and Down do not.
+    const int forward = get_direction() == Gtk::TEXT_DIR_RTL ? -1 : 1;
     int step = 0;
     switch (event->keyval) {
     case GDK_KEY_Left:
     case GDK_KEY_KP_Left:
-    case GDK_KEY_Up:
-    case GDK_KEY_KP_Up:
-        step = get_direction() == Gtk::TEXT_DIR_RTL &&
-                       (event->keyval == GDK_KEY_Left || event->keyval == GDK_KEY_KP_Left)
-                   ? 1
-                   : -1;
+        step = -forward;
         break;
     case GDK_KEY_Right:
     case GDK_KEY_KP_Right:
+        step = forward;
+        break;
+    case GDK_KEY_Up:
+    case GDK_KEY_KP_Up:
+        step = -1;
+        break;
     case GDK_KEY_Down:
     case GDK_KEY_KP_Down:
-        step = get_direction() == Gtk::TEXT_DIR_RTL &&
-                       (event->keyval == GDK_KEY_Right || event->keyval == GDK_KEY_KP_Right)
-                   ? -1
-                   : 1;
+        step = 1;
         break;
     default:
         return false;

@@ -3,6 +3,7 @@
 #include "platform/windows/EventLoop.h"
 #include "platform/windows/Platform.h"
 
+#include <cstdint>
 #include <gtkmm/button.h>
 #include <gtkmm/label.h>
 #include <thread>
@@ -38,4 +39,19 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
                << room << " px at " << x << " in a " << button.get_allocated_width()
                << " px button";
     return ::testing::AssertionSuccess();
+}
+
+Cairo::RefPtr<Cairo::ImageSurface> Drawn(Gtk::Widget& widget) {
+    auto image = Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, widget.get_allocated_width(),
+                                             widget.get_allocated_height());
+    gtk_widget_draw(widget.gobj(), Cairo::Context::create(image)->cobj());
+    image->flush();
+    return image;
+}
+
+Colour PixelAt(const Cairo::RefPtr<Cairo::ImageSurface>& image, int x, int y) {
+    const std::uint32_t pixel =
+        reinterpret_cast<const std::uint32_t*>(image->get_data() + y * image->get_stride())[x];
+    return {static_cast<int>(pixel >> 16 & 0xff), static_cast<int>(pixel >> 8 & 0xff),
+            static_cast<int>(pixel & 0xff)};
 }

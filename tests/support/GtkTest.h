@@ -1,13 +1,16 @@
 #pragma once
 
+#include "platform/drawing/Colour.h"
 #include "support/GtkFixture.h"
 
+#include <cairomm/surface.h>
 #include <chrono>
 #include <functional>
 
 namespace Gtk {
 class Button;
-}
+class Widget;
+} // namespace Gtk
 
 // Fixture of tests that show the program's windows: GTK with the platform's own start-up
 // (styles, handling of escaped errors), as the program has it.
@@ -22,3 +25,9 @@ bool WaitUntil(const std::function<bool()>& condition,
 
 // Whether the shown button's caption, as laid out to be drawn, lies whole inside the button.
 ::testing::AssertionResult CaptionDrawnWhole(Gtk::Button& button);
+
+// The widget as the window draws it, at its allocated size.
+Cairo::RefPtr<Cairo::ImageSurface> Drawn(Gtk::Widget& widget);
+
+// The colour of one pixel of an RGB24 image.
+Colour PixelAt(const Cairo::RefPtr<Cairo::ImageSurface>& image, int x, int y);

@@ -436,22 +436,6 @@ TEST_F(EditNoteWindowTest, DateFieldsCannotBeTypedInto) {
     CloseWindow(editor);
 }
 
-// A widget as the window draws it.
-Cairo::RefPtr<Cairo::ImageSurface> Drawn(Gtk::Widget& widget) {
-    auto image = Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, widget.get_allocated_width(),
-                                             widget.get_allocated_height());
-    gtk_widget_draw(widget.gobj(), Cairo::Context::create(image)->cobj());
-    image->flush();
-    return image;
-}
-
-Colour PixelAt(const Cairo::RefPtr<Cairo::ImageSurface>& image, int x, int y) {
-    const uint32_t pixel =
-        reinterpret_cast<const uint32_t*>(image->get_data() + y * image->get_stride())[x];
-    return {static_cast<int>(pixel >> 16 & 0xff), static_cast<int>(pixel >> 8 & 0xff),
-            static_cast<int>(pixel & 0xff)};
-}
-
 // The contrast ratio of two colours as WCAG measures it.
 double Contrast(Colour a, Colour b) {
     auto luminance = [](Colour c) {

@@ -145,9 +145,7 @@ TEST_F(NotesWindowTest, EvenRowsAreGreenAndHeadingsGreyInEveryColumn) {
         DrawingSurface surface(cr, 20, 10);
         EXPECT_FALSE(paint(surface)) << "the list goes on to draw the text";
         image->flush();
-        auto pixel =
-            *reinterpret_cast<const uint32_t*>(image->get_data() + 5 * image->get_stride());
-        return Colour{int(pixel >> 16 & 0xff), int(pixel >> 8 & 0xff), int(pixel & 0xff)};
+        return PixelAt(image, 0, 5);
     };
     for (int column = 0; column < 9; ++column) {
         for (int row = 0; row < 6; ++row) {
@@ -199,9 +197,7 @@ TEST_F(NotesWindowTest, EveryHeadingIsDrawnWholeInsideItsColumn) {
         // The heading cell as the window draws it...
         Gtk::Widget& cell = *list.View().get_column(column)->get_widget();
         const int width = cell.get_allocated_width(), height = cell.get_allocated_height();
-        auto drawn = Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, width, height);
-        gtk_widget_draw(cell.gobj(), Cairo::Context::create(drawn)->cobj());
-        const auto [first, last] = InkColumns(drawn);
+        const auto [first, last] = InkColumns(Drawn(cell));
         // ...and the same heading drawn with room to spare.
         auto free = Cairo::ImageSurface::create(Cairo::FORMAT_RGB24, 400, height);
         DrawingSurface surface(Cairo::Context::create(free), 400, height);
