@@ -88,10 +88,7 @@ TEST_F(HeldDatabaseTest, NotesAddedWhileTheFileStaysHeldAreSavedBesideItWhereRes
     other.reset();
     EXPECT_EQ(QuerySql(database, "SELECT Title FROM Note"), (Titles{"Stored one", "Stored two"}));
 
-    std::vector<std::string> unsaved;
-    for (const std::string& name : FolderEntries(Folder()))
-        if (name.rfind("Notes.sqlite.unsaved-", 0) == 0)
-            unsaved.push_back(name);
+    const std::vector<std::string> unsaved = FolderEntries(Folder(), "Notes.sqlite.unsaved-");
     ASSERT_EQ(unsaved.size(), 1u);
     const FileLocation saved = Folder().Child(unsaved[0]);
     EXPECT_NE(dialogs->Messages.back().find("\u201C" + saved.NativePath() + "\u201D"),
