@@ -16,6 +16,7 @@
 #include <cstring>
 #include <gdk/gdkkeysyms.h>
 #include <optional>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -207,7 +208,7 @@ TEST_F(StartupTest, ADataFolderThatCannotBeSearchedIsReportedAndLeftAsItIs) {
 
 struct SetAsideCase {
     const char* name;
-    const char* notes; // the notes file: nullptr for none, else SQL run on it
+    std::string notes; // the notes file: empty for none, else SQL run on it
     bool told;
 };
 
@@ -229,7 +230,7 @@ TEST_P(StartupAfterAMoveAsideTest, AStartWithNoNotesNamesTheNewestFileSetAside) 
              "Notes.sqlite.unreadable-20261101-101010", "Notes.sqlite.unsaved-20261212-080000",
              newest, newest + "-journal", "Notes.sqlite.unreadable-20261212-080000-2x"})
         WriteFileBytes(Folder().Child(name), "bytes");
-    if (c.notes)
+    if (!c.notes.empty())
         RunSql(Folder().Child("Notes.sqlite").NativePath(), c.notes);
     Start();
     if (!c.told) {
@@ -242,17 +243,15 @@ TEST_P(StartupAfterAMoveAsideTest, AStartWithNoNotesNamesTheNewestFileSetAside) 
         << dialogs->Messages[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Notes, StartupAfterAMoveAsideTest,
-    ::testing::Values(SetAsideCase{"NoNotesFile", nullptr, true},
-                      SetAsideCase{"AnEmptyOneJustBegun", NoteTableSql, true},
-                      SetAsideCase{"NotesInTheFile",
-                                   "CREATE TABLE Note (Priority INTEGER, Category INTEGER, Title "
-                                   "TEXT, Details TEXT, Stage INTEGER, Varozora INTEGER, "
-                                   "EntryDate TEXT, DueDate TEXT, StartedDate TEXT, "
-                                   "CompletionDate TEXT); INSERT INTO Note (Title) VALUES ('a')",
-                                   false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Notes, StartupAfterAMoveAsideTest,
+                         ::testing::Values(SetAsideCase{"NoNotesFile", "", true},
+                                           SetAsideCase{"AnEmptyOneJustBegun", NoteTableSql, true},
+                                           SetAsideCase{
+                                               "NotesInTheFile",
+                                               std::string(NoteTableSql) +
+                                                   " INSERT INTO Note (Title) VALUES ('a')",
+                                               false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Files that are symbolic links are written beside the files they name: what a kill left there
 // goes at the next start like what it leaves in the data folder, and nothing else does.
