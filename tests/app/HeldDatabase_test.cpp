@@ -23,8 +23,7 @@ class HeldDatabaseTest : public DataHomeTest {
 protected:
     void SetUp() override {
         DataHomeTest::SetUp();
-        Folder().Parent().CreateAsFolder();
-        Folder().CreateAsFolder();
+        MakeFolder();
         WriteNoteTitles(database, {"Stored one", "Stored two"});
         stored = ReadFileBytes(FileLocation(database));
         other = std::make_unique<LockedDatabase>(database);

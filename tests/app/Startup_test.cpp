@@ -25,8 +25,7 @@ namespace {
 class StartupTest : public DataHomeTest {
 protected:
     void PrepareNotes() {
-        Folder().Parent().CreateAsFolder();
-        Folder().CreateAsFolder();
+        MakeFolder();
         RunSql(Folder().Child("Notes.sqlite").NativePath(),
                std::string(NoteStore::CreateTableSql) +
                    ";INSERT INTO Note (Priority, Category, Title, Stage, Varozora) VALUES "
@@ -223,8 +222,7 @@ class StartupAfterAMoveAsideTest : public StartupTest,
 // the next start that finds no notes names the newest file set aside.
 TEST_P(StartupAfterAMoveAsideTest, AStartWithNoNotesNamesTheNewestFileSetAside) {
     const SetAsideCase& c = GetParam();
-    Folder().Parent().CreateAsFolder();
-    Folder().CreateAsFolder();
+    MakeFolder();
     const std::string newest = "Notes.sqlite.unreadable-20261212-080000-2";
     for (const std::string& name : std::vector<std::string>{
              "Notes.sqlite.unreadable-20261101-101010", "Notes.sqlite.unsaved-20261212-080000",
@@ -257,8 +255,7 @@ INSTANTIATE_TEST_SUITE_P(Notes, StartupAfterAMoveAsideTest,
 // goes at the next start like what it leaves in the data folder, and nothing else does.
 TEST_F(StartupTest, WhatInterruptedWritesLeftBesideALinkedFileIsRemoved) {
     TempFolder elsewhere;
-    Folder().Parent().CreateAsFolder();
-    Folder().CreateAsFolder();
+    MakeFolder();
     WriteNoteTitles(elsewhere.Child("kept.sqlite").NativePath(), {"first"});
     WriteFileBytes(elsewhere.Child("name.txt"), "Jane Q. Public\n");
     ASSERT_EQ(::symlink(elsewhere.Child("kept.sqlite").NativePath().c_str(),
