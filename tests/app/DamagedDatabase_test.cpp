@@ -53,8 +53,7 @@ protected:
 
 TEST_P(DamagedDatabaseTest, NoByteOfTheFileIsLostAndTheUserIsTold) {
     const DamageCase& c = GetParam();
-    Folder().Parent().CreateAsFolder();
-    Folder().CreateAsFolder();
+    MakeFolder();
     const std::string database = Folder().Child("Notes.sqlite").NativePath();
     RunSql(database, std::string(NoteStore::CreateTableSql) +
                          ";INSERT INTO Note (Title, Details) VALUES ('first', ''), ('second', '');"

@@ -24,8 +24,7 @@ class HeldDatabaseTest : public DataHomeTest {
 protected:
     void SetUp() override {
         DataHomeTest::SetUp();
-        Folder().Parent().CreateAsFolder();
-        Folder().CreateAsFolder();
+        MakeFolder();
         WriteNoteTitles(database, {"Stored one", "Stored two"});
         stored = ReadFileBytes(FileLocation(database));
         other = std::make_unique<LockedDatabase>(database);
@@ -89,10 +88,7 @@ TEST_F(HeldDatabaseTest, NotesAddedWhileTheFileStaysHeldAreSavedBesideItWhereRes
     other.reset();
     EXPECT_EQ(QuerySql(database, "SELECT Title FROM Note"), (Titles{"Stored one", "Stored two"}));
 
-    std::vector<std::string> unsaved;
-    for (const std::string& name : FolderEntries(Folder()))
-        if (name.rfind("Notes.sqlite.unsaved-", 0) == 0)
-            unsaved.push_back(name);
+    const std::vector<std::string> unsaved = FolderEntries(Folder(), "Notes.sqlite.unsaved-");
     ASSERT_EQ(unsaved.size(), 1u);
     const FileLocation saved = Folder().Child(unsaved[0]);
     EXPECT_NE(dialogs->Messages.back().find(QuotedText(saved.NativePath())), std::string::npos)

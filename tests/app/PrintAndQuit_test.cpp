@@ -21,8 +21,7 @@ class PrintAndQuitTest : public DataHomeTest {
 protected:
     // Notes enough for hundreds of pages; the one with the highest priority is printed last.
     void PrepareNotes(int count) {
-        Folder().Parent().CreateAsFolder();
-        Folder().CreateAsFolder();
+        MakeFolder();
         RunSql(database,
                std::string(NoteTableSql) +
                    ";WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +

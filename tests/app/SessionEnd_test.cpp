@@ -213,10 +213,7 @@ TEST_F(SessionEndMidwayTest, ANoteAddedWhileTheFileIsHeldIsSavedOnceBesideIt) {
 
     display.reset();
     ASSERT_TRUE(program.EndsWithZero());
-    std::vector<std::string> unsaved;
-    for (const std::string& name : FolderEntries(folder))
-        if (name.rfind("Notes.sqlite.unsaved-", 0) == 0)
-            unsaved.push_back(name);
+    const std::vector<std::string> unsaved = FolderEntries(folder, "Notes.sqlite.unsaved-");
     ASSERT_EQ(unsaved.size(), 1u);
     EXPECT_EQ(QuerySql(folder.Child(unsaved[0]).NativePath(), "SELECT Title FROM Note"),
               std::vector<std::string>{"Half a thought"});

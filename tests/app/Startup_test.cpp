@@ -16,6 +16,7 @@
 #include <cstring>
 #include <gdk/gdkkeysyms.h>
 #include <optional>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,8 +25,7 @@ namespace {
 class StartupTest : public DataHomeTest {
 protected:
     void PrepareNotes() {
-        Folder().Parent().CreateAsFolder();
-        Folder().CreateAsFolder();
+        MakeFolder();
         RunSql(Folder().Child("Notes.sqlite").NativePath(),
                std::string(NoteStore::CreateTableSql) +
                    ";INSERT INTO Note (Priority, Category, Title, Stage, Varozora) VALUES "
@@ -207,7 +207,7 @@ TEST_F(StartupTest, ADataFolderThatCannotBeSearchedIsReportedAndLeftAsItIs) {
 
 struct SetAsideCase {
     const char* name;
-    const char* notes; // the notes file: nullptr for none, else SQL run on it
+    std::string notes; // the notes file: empty for none, else SQL run on it
     bool told;
 };
 
@@ -222,14 +222,13 @@ class StartupAfterAMoveAsideTest : public StartupTest,
 // the next start that finds no notes names the newest file set aside.
 TEST_P(StartupAfterAMoveAsideTest, AStartWithNoNotesNamesTheNewestFileSetAside) {
     const SetAsideCase& c = GetParam();
-    Folder().Parent().CreateAsFolder();
-    Folder().CreateAsFolder();
+    MakeFolder();
     const std::string newest = "Notes.sqlite.unreadable-20261212-080000-2";
     for (const std::string& name : std::vector<std::string>{
              "Notes.sqlite.unreadable-20261101-101010", "Notes.sqlite.unsaved-20261212-080000",
              newest, newest + "-journal", "Notes.sqlite.unreadable-20261212-080000-2x"})
         WriteFileBytes(Folder().Child(name), "bytes");
-    if (c.notes)
+    if (!c.notes.empty())
         RunSql(Folder().Child("Notes.sqlite").NativePath(), c.notes);
     Start();
     if (!c.told) {
@@ -242,24 +241,21 @@ TEST_P(StartupAfterAMoveAsideTest, AStartWithNoNotesNamesTheNewestFileSetAside) 
         << dialogs->Messages[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Notes, StartupAfterAMoveAsideTest,
-    ::testing::Values(SetAsideCase{"NoNotesFile", nullptr, true},
-                      SetAsideCase{"AnEmptyOneJustBegun", NoteTableSql, true},
-                      SetAsideCase{"NotesInTheFile",
-                                   "CREATE TABLE Note (Priority INTEGER, Category INTEGER, Title "
-                                   "TEXT, Details TEXT, Stage INTEGER, Varozora INTEGER, "
-                                   "EntryDate TEXT, DueDate TEXT, StartedDate TEXT, "
-                                   "CompletionDate TEXT); INSERT INTO Note (Title) VALUES ('a')",
-                                   false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Notes, StartupAfterAMoveAsideTest,
+                         ::testing::Values(SetAsideCase{"NoNotesFile", "", true},
+                                           SetAsideCase{"AnEmptyOneJustBegun", NoteTableSql, true},
+                                           SetAsideCase{
+                                               "NotesInTheFile",
+                                               std::string(NoteTableSql) +
+                                                   " INSERT INTO Note (Title) VALUES ('a')",
+                                               false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Files that are symbolic links are written beside the files they name: what a kill left there
 // goes at the next start like what it leaves in the data folder, and nothing else does.
 TEST_F(StartupTest, WhatInterruptedWritesLeftBesideALinkedFileIsRemoved) {
     TempFolder elsewhere;
-    Folder().Parent().CreateAsFolder();
-    Folder().CreateAsFolder();
+    MakeFolder();
     WriteNoteTitles(elsewhere.Child("kept.sqlite").NativePath(), {"first"});
     WriteFileBytes(elsewhere.Child("name.txt"), "Jane Q. Public\n");
     ASSERT_EQ(::symlink(elsewhere.Child("kept.sqlite").NativePath().c_str(),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/GtkTest.h"
+#include "support/RunningProgram.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 
@@ -14,6 +15,9 @@ protected:
     FileLocation Folder() const {
         return data.Child("Brevant\u2011Software").Child("Brevant Varozora");
     }
+
+    // Makes the data folder, with its parent, as a user's earlier runs left it.
+    void MakeFolder() const { RunningProgram::MakeDataFolder(data.Location()); }
 
     TempFolder data;
     ScopedEnvironment home{"XDG_DATA_HOME", data.Location().NativePath()};

@@ -25,14 +25,16 @@ std::string ShellQuoted(const std::string& text) {
     return result + "'";
 }
 
+std::string SystemPython() {
+    return ::access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+}
+
 CommandOutput RunReportReader(const std::string& mode, const std::string& path) {
     // Not __FILE__: with ccache's base folder it is relative to the build folder, and a test
     // program may run from anywhere.
     const std::string script = BREVANT_SOURCE_DIR "/tests/support/ReadReport.py";
-    const std::string python =
-        ::access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
-    return RunCommand("PYTHONIOENCODING=utf-8 " + python + " " + ShellQuoted(script) + " " + mode +
-                      " " + ShellQuoted(path) + " 2>&1");
+    return RunCommand("PYTHONIOENCODING=utf-8 " + SystemPython() + " " + ShellQuoted(script) + " " +
+                      mode + " " + ShellQuoted(path) + " 2>&1");
 }
 
 std::string ReadReportRecords(const std::string& mode, const std::string& path,

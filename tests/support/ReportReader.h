@@ -20,9 +20,12 @@ CommandOutput RunCommand(const std::string& command);
 // `text` as one word for the shell.
 std::string ShellQuoted(const std::string& text);
 
+// Debian's own python3, whose packages (python3-openpyxl, python3-gi) the tests' scripts need,
+// before any other python3 on the PATH.
+std::string SystemPython();
+
 // tests/support/ReadReport.py in `mode` ("html", "openpyxl" or "xlsx") on `path`, its complaints
-// included in the output. Debian's own interpreter, which the python3-openpyxl package serves,
-// runs it before any other python3 on the PATH.
+// included in the output, run by SystemPython.
 CommandOutput RunReportReader(const std::string& mode, const std::string& path);
 
 // Runs the script as RunReportReader does and shows `take` the fields (RecordFields) of each

@@ -35,11 +35,9 @@ std::vector<std::string> ScreenReader::Read(const std::string& what, pid_t pid) 
     if (!started_)
         return items;
     const std::string script = BREVANT_SOURCE_DIR "/tests/support/ScreenReader.py";
-    const std::string python =
-        access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
-    const CommandOutput output =
-        RunCommand("AT_SPI_BUS_ADDRESS=" + ShellQuoted(bus_.ReadyLine()) + " " + python + " " +
-                   ShellQuoted(script) + " " + what + " " + std::to_string(pid) + " 2>/dev/null");
+    const CommandOutput output = RunCommand("AT_SPI_BUS_ADDRESS=" + ShellQuoted(bus_.ReadyLine()) +
+                                            " " + SystemPython() + " " + ShellQuoted(script) + " " +
+                                            what + " " + std::to_string(pid) + " 2>/dev/null");
     if (output.Status != 0)
         return items;
     std::string::size_type from = 0;

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <utility>
 
 TempFolder::TempFolder() : location_("") {
     char name[] = "/tmp/brevant-test-XXXXXX";
@@ -53,10 +54,11 @@ std::string ReadFileBytes(const FileLocation& file) {
     return bytes.str();
 }
 
-std::vector<std::string> FolderEntries(const FileLocation& folder) {
+std::vector<std::string> FolderEntries(const FileLocation& folder, const std::string& prefix) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder.NativePath()))
-        names.push_back(entry.path().filename().string());
+        if (std::string name = entry.path().filename().string(); name.rfind(prefix, 0) == 0)
+            names.push_back(std::move(name));
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -39,4 +39,5 @@ void WriteFileBytes(const FileLocation& file, const std::string& bytes);
 std::string ReadFileBytes(const FileLocation& file);
 
 // The names in the folder, hidden ones included, sorted: what a failed write may have left behind.
-std::vector<std::string> FolderEntries(const FileLocation& folder);
+// With `prefix`, only the names that begin with it (the files a program set aside, say).
+std::vector<std::string> FolderEntries(const FileLocation& folder, const std::string& prefix = "");
