@@ -1,5 +1,7 @@
 #include "components/DatePicker.h"
 
+#include "platform/windows/ActivationKey.h"
+
 #include <gdk/gdkkeysyms.h>
 #include <glibmm/date.h>
 
@@ -23,7 +25,7 @@ std::optional<DatePicker::Date> DatePicker::SelectedDate() const {
 
 bool DatePicker::on_key_press_event(GdkEventKey* event) {
     // With modifiers the calendar's own keys stay: Ctrl and the arrows turn months and years.
-    if (event->state & (GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK))
+    if (HasModifier(event))
         return Gtk::Calendar::on_key_press_event(event);
     const bool rtl = get_direction() == Gtk::TEXT_DIR_RTL;
     switch (event->keyval) {

@@ -2,6 +2,7 @@
 
 #include "components/FlatButtonAccessible.h"
 #include "platform/drawing/DrawingSurface.h"
+#include "platform/windows/ActivationKey.h"
 #include "platform/windows/Style.h"
 
 #include <algorithm>
@@ -137,8 +138,7 @@ std::string FlatButton::KeyBinding() const {
 }
 
 bool FlatButton::IsKey(const GdkEventKey* event) const {
-    const auto modifiers = static_cast<GdkModifierType>(
-        event->state & (GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK));
+    const GdkModifierType modifiers = HeldModifiers(event);
     const guint value = gdk_keyval_to_lower(event->keyval);
     for (const Key& key : keys_)
         if (key.Value == value && key.Modifiers == modifiers)

@@ -2,9 +2,13 @@
 
 #include <gdk/gdkkeysyms.h>
 
+GdkModifierType HeldModifiers(const GdkEventKey* event) {
+    return static_cast<GdkModifierType>(
+        event->state & (GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK));
+}
+
 bool HasModifier(const GdkEventKey* event) {
-    return (event->state & (GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK)) !=
-           0;
+    return HeldModifiers(event) != 0;
 }
 
 bool IsActivationKey(const GdkEventKey* event) {
