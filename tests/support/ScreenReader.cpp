@@ -60,3 +60,16 @@ std::vector<std::pair<std::string, int>> ScreenReader::ColumnHeaderWidths(pid_t 
     }
     return headers;
 }
+
+std::vector<ScreenReader::ListCell> ScreenReader::ListCells(pid_t pid) {
+    std::vector<ListCell> cells;
+    for (const std::string& item : Read("list-cells", pid)) {
+        const std::string::size_type first = item.find('\t');
+        const std::string::size_type second =
+            first == std::string::npos ? first : item.find('\t', first + 1);
+        if (second != std::string::npos)
+            cells.push_back({item.substr(0, first), std::atoi(item.c_str() + first + 1),
+                             item.substr(second + 1)});
+    }
+    return cells;
+}

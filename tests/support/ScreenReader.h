@@ -33,6 +33,15 @@ public:
     // finds them: each header's name and its width as drawn, in pixels; empty when none is shown.
     std::vector<std::pair<std::string, int>> ColumnHeaderWidths(pid_t pid);
 
+    // The cells of the lists in the process's windows on screen, row by row, as a screen reader
+    // reads them: each cell's column header name, its height as drawn in pixels, and its text.
+    struct ListCell {
+        std::string Column;
+        int Height = 0;
+        std::string Text;
+    };
+    std::vector<ListCell> ListCells(pid_t pid);
+
 private:
     std::vector<std::string> Read(const std::string& what, pid_t pid);
 

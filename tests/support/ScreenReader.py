@@ -5,6 +5,9 @@ Usage: ScreenReader.py alerts PID          the label texts of the program's mess
                                            screen, in reading order
        ScreenReader.py column-headers PID  each list column header of the program's windows on
                                            screen: its name, a tab, its width in pixels
+       ScreenReader.py list-cells PID      each cell of the lists of the program's windows on
+                                           screen, row by row: its column header's name, a tab,
+                                           its height in pixels, a tab, its text
 
 Prints one item per record, each ended by a NUL byte (label texts may hold line breaks). Each
 reading runs in a process of its own: libatspi keeps the first bus it meets for the whole
@@ -71,13 +74,36 @@ def column_headers(app):
                     yield "%s\t%d" % (header.get_name(), extents.width)
 
 
+def list_cells(app):
+    tables = (Atspi.Role.TABLE, Atspi.Role.TREE_TABLE)
+    for window in windows(app):
+        for accessible in walk(window):
+            if accessible.get_role() not in tables:
+                continue
+            columns = Atspi.Table.get_n_columns(accessible)
+            names = []
+            for column in range(columns):
+                header = Atspi.Table.get_column_header(accessible, column)
+                names.append(header.get_name() if header is not None else "")
+            for row in range(Atspi.Table.get_n_rows(accessible)):
+                for column in range(columns):
+                    cell = Atspi.Table.get_accessible_at(accessible, row, column)
+                    if cell is None:
+                        continue
+                    extents = cell.get_extents(Atspi.CoordType.WINDOW)
+                    yield "%s\t%d\t%s" % (names[column], extents.height, cell.get_name() or "")
+
+
+READINGS = {"alerts": alerts, "column-headers": column_headers, "list-cells": list_cells}
+
+
 def main():
-    if len(sys.argv) != 3 or sys.argv[1] not in ("alerts", "column-headers"):
+    if len(sys.argv) != 3 or sys.argv[1] not in READINGS:
         sys.exit(__doc__)
     app = application(int(sys.argv[2]))
     if app is None:
         return
-    read = alerts if sys.argv[1] == "alerts" else column_headers
+    read = READINGS[sys.argv[1]]
     for item in read(app):
         sys.stdout.buffer.write(item.encode("utf-8") + b"\0")
 
