@@ -186,4 +186,35 @@ INSTANTIATE_TEST_SUITE_P(
                       ExistingFileCase{"QuitsFirstThroughALink", JobEnd::QuitsFirst, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A job whose document cannot take the chosen place says so, naming the file the user chose
+// (never the hidden one it wrote), and leaves nothing behind: the chosen folder is gone, or a
+// folder stands under the chosen name.
+TEST_F(PrintingTest, AJobWhoseFileCannotBeMadeSaysSoNamingTheChosenFile) {
+    ScriptedDialogs& dialogs = ScriptedDialogs::Install();
+    TempFolder folder;
+    const FileLocation taken = folder.Child("Report.pdf");
+    taken.CreateAsFolder();
+    WriteFileBytes(taken.Child("inside.txt"), "kept");
+    const std::vector<std::string> entries = FolderEntries(folder.Location());
+
+    for (const FileLocation& chosen : {folder.Child("gone").Child("Report.pdf"), taken}) {
+        dialogs.Messages.clear();
+        GtkPrinting printing;
+        WhenPrintDialogShowsPrintToFile(chosen);
+        std::unique_ptr<PrintJobSurface> page = printing.ChoosePrinter();
+        ASSERT_NE(page, nullptr) << chosen.NativePath();
+        page->PaintText("never printed", 36, 36);
+        page.reset();
+        EXPECT_TRUE(HandOver::FinishAll(std::chrono::seconds(20)));
+
+        ASSERT_EQ(dialogs.Messages.size(), 1u) << chosen.NativePath();
+        const std::string& message = dialogs.Messages[0];
+        EXPECT_EQ(message.rfind("Printing failed: ", 0), 0u) << message;
+        EXPECT_NE(message.find(chosen.NativePath()), std::string::npos) << message;
+        EXPECT_EQ(message.find("/.Report.pdf"), std::string::npos) << message;
+        EXPECT_EQ(FolderEntries(folder.Location()), entries);
+        EXPECT_EQ(ReadFileBytes(taken.Child("inside.txt")), "kept");
+    }
+}
+
 } // namespace
