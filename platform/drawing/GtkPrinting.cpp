@@ -1,12 +1,12 @@
 #include "platform/drawing/GtkPrinting.h"
 
+#include "platform/drawing/PrintedFile.h"
 #include "platform/system/IoError.h"
 #include "platform/windows/Dialogs.h"
 #include "platform/windows/GtkDialogs.h"
 #include "platform/windows/HandOver.h"
 #include "platform/windows/Platform.h"
 
-#include <glib/gstdio.h>
 #include <glibmm/convert.h>
 #include <gtk/gtkunixprint.h>
 #include <gtkmm/pagesetup.h>
@@ -18,25 +18,42 @@ namespace {
 
 const char* const kJobTitle = "Varozora Report";
 
-// A job on its way, and the file it makes (none when it makes none, or keeps that file).
+// A job on its way, and the file it writes when it goes to GTK's file printer.
 struct SentJob {
-    std::string made;
-    HandOver handOver{[this] { TakeAwayWhatWasMade(); }};
-
-    void TakeAwayWhatWasMade() {
-        if (!made.empty())
-            g_unlink(made.c_str());
-        made.clear();
-    }
+    std::unique_ptr<PrintedFile> file;
+    Glib::ustring chosenUri;
+    bool abandoned = false;
+    // A job that cannot finish before the program ends takes away what it wrote.
+    HandOver handOver{[this] {
+        abandoned = true;
+        if (file)
+            file->Discard();
+    }};
 };
 
-// Tells the user when the printing system turns a job away; the report itself has long ended.
-// A job that failed on its way (a full disk) leaves a cut document: what it made goes.
+// Ends the job: the document it wrote takes the chosen file's place only when the job went
+// through; else that file stays as it was. Tells the user when the printing system turned the job
+// away or the document could not take its place; the report itself has long ended.
 void JobSent(GtkPrintJob* job, gpointer data, const GError* error) {
-    if (error) {
-        static_cast<SentJob*>(data)->TakeAwayWhatWasMade();
-        ShowMessage(std::string("Printing failed: ") + error->message);
+    auto* sent = static_cast<SentJob*>(data);
+    std::string failure = error ? error->message : "";
+    if (sent->file && !sent->abandoned) {
+        // The user reads of the file they chose, never of the hidden one; and GTK lists the file
+        // it printed into among the recent files, once this returns, from the job's settings.
+        failure = sent->file->AsChosen(failure);
+        gtk_print_settings_set(gtk_print_job_get_settings(job), GTK_PRINT_SETTINGS_OUTPUT_URI,
+                               sent->chosenUri.c_str());
+        if (error)
+            sent->file->Discard();
+        else
+            try {
+                sent->file->Commit();
+            } catch (const IoError& commitError) {
+                failure = commitError.what();
+            }
     }
+    if (!failure.empty() && !sent->abandoned)
+        ShowMessage("Printing failed: " + failure);
     g_object_unref(job);
 }
 
@@ -44,28 +61,34 @@ void JobHandedOver(gpointer data) {
     delete static_cast<SentJob*>(data);
 }
 
-// The file a job to GTK's file printer writes, when it has none yet: the job makes it as it
-// starts and fills it on the event loop, so a job stopped half-way leaves a cut document there.
-// A file that exists already is replaced only once the job has written the whole new one.
-std::string FileTheJobMakes(const Glib::RefPtr<Gtk::PrintJob>& job) {
-    if (!job->get_printer() || !job->get_printer()->is_virtual())
-        return {};
-    const Glib::ustring uri = job->get_settings()->get(GTK_PRINT_SETTINGS_OUTPUT_URI);
+// For a job to GTK's file printer into a local file: tells the job to write a hidden file beside
+// the chosen one instead, and answers that file. Nothing for a printer, or a place that is not a
+// local file, which GTK writes as it will.
+std::unique_ptr<PrintedFile> WriteBeside(const Glib::RefPtr<Gtk::Printer>& printer,
+                                         const Glib::RefPtr<Gtk::PrintSettings>& settings) {
+    if (!printer->is_virtual())
+        return nullptr;
+    const Glib::ustring uri = settings->get(GTK_PRINT_SETTINGS_OUTPUT_URI);
     if (uri.empty())
-        return {};
+        return nullptr;
+    std::string chosen;
     try {
-        const std::string path = Glib::filename_from_uri(uri);
-        return g_file_test(path.c_str(), G_FILE_TEST_EXISTS) ? std::string() : path;
+        chosen = Glib::filename_from_uri(uri);
     } catch (const Glib::Error&) {
-        return {}; // not a local file
+        return nullptr;
     }
+    auto file = std::make_unique<PrintedFile>(chosen);
+    settings->set(GTK_PRINT_SETTINGS_OUTPUT_URI, Glib::filename_to_uri(file->WrittenPath()));
+    return file;
 }
 
 // Hands the job to the printing system, which takes it on the event loop; until it has taken
 // all of it, the program does not end.
-void Send(const Glib::RefPtr<Gtk::PrintJob>& job) {
+void Send(const Glib::RefPtr<Gtk::PrintJob>& job, std::unique_ptr<PrintedFile> file,
+          Glib::ustring chosenUri) {
     auto* sent = new SentJob;
-    sent->made = FileTheJobMakes(job);
+    sent->file = std::move(file);
+    sent->chosenUri = std::move(chosenUri);
     gtk_print_job_send(GTK_PRINT_JOB(g_object_ref(job->gobj())), &JobSent, sent, &JobHandedOver);
 }
 
@@ -74,16 +97,17 @@ void Send(const Glib::RefPtr<Gtk::PrintJob>& job) {
 class GtkJobSurface : public PrintJobSurface {
 public:
     GtkJobSurface(Glib::RefPtr<Gtk::PrintJob> job, Cairo::RefPtr<Cairo::Surface> target,
-                  double width, double height)
+                  double width, double height, std::unique_ptr<PrintedFile> file,
+                  Glib::ustring chosenUri)
         : PrintJobSurface(Cairo::Context::create(target), width, height), job_(std::move(job)),
-          target_(std::move(target)) {}
+          target_(std::move(target)), file_(std::move(file)), chosenUri_(std::move(chosenUri)) {}
 
     ~GtkJobSurface() override {
         cairo_surface_finish(target_->cobj());
         // The job keeps itself until the printing system has taken it; an abandoned one goes
-        // with its spool, unsent.
+        // with its spool, unsent, and has written nothing.
         if (!abandoned_)
-            Send(job_);
+            Send(job_, std::move(file_), std::move(chosenUri_));
     }
 
     void Abandon() override { abandoned_ = true; }
@@ -92,6 +116,8 @@ private:
     bool abandoned_ = false;
     Glib::RefPtr<Gtk::PrintJob> job_;
     Cairo::RefPtr<Cairo::Surface> target_;
+    std::unique_ptr<PrintedFile> file_;
+    Glib::ustring chosenUri_;
 };
 
 } // namespace
@@ -113,16 +139,19 @@ std::unique_ptr<PrintJobSurface> GtkPrinting::ChoosePrinter() {
     if (!printer)
         return nullptr;
     Glib::RefPtr<Gtk::PageSetup> setup = dialog.get_page_setup();
+    Glib::RefPtr<Gtk::PrintSettings> settings = dialog.get_settings();
     dialog.hide();
 
-    auto job = Gtk::PrintJob::create(kJobTitle, printer, dialog.get_settings(), setup);
+    const Glib::ustring chosenUri = settings->get(GTK_PRINT_SETTINGS_OUTPUT_URI);
+    std::unique_ptr<PrintedFile> file = WriteBeside(printer, settings);
+    auto job = Gtk::PrintJob::create(kJobTitle, printer, settings, setup);
     Cairo::RefPtr<Cairo::Surface> target;
     try {
         target = job->get_surface();
     } catch (const Glib::Error& error) {
         throw IoError(error.what(), error.code());
     }
-    return std::make_unique<GtkJobSurface>(std::move(job), std::move(target),
-                                           setup->get_paper_width(Gtk::UNIT_POINTS),
-                                           setup->get_paper_height(Gtk::UNIT_POINTS));
+    return std::make_unique<GtkJobSurface>(
+        std::move(job), std::move(target), setup->get_paper_width(Gtk::UNIT_POINTS),
+        setup->get_paper_height(Gtk::UNIT_POINTS), std::move(file), chosenUri);
 }

@@ -54,6 +54,11 @@ void PdfWriter::Save(const FileLocation& destination) {
     if (!finished_) {
         cairo_surface_finish(pdf_->cobj()); // cairo's own call, so a failure shows in the status
         finished_ = true;
+        // The document's last bytes wait in the spool's buffer; a disk that cannot take them must
+        // fail the save, not leave the copy below reading from where the spool's end should be.
+        errno = 0;
+        if (spoolError_ == 0 && std::fflush(spool_.get()) != 0)
+            spoolError_ = errno != 0 ? errno : EIO;
     }
     const std::string what = "cannot write " + QuotedText(destination.NativePath());
     if (spoolError_ != 0)
@@ -64,7 +69,8 @@ void PdfWriter::Save(const FileLocation& destination) {
 
     // Bytes are bytes: the replacing writer's care for the chosen name serves a PDF as well.
     ReplacingTextWriter writer(destination);
-    std::rewind(spool_.get());
+    if (std::fseek(spool_.get(), 0, SEEK_SET) != 0)
+        throw IoError::FromErrno(what);
     char buffer[64 * 1024];
     size_t got;
     while ((got = std::fread(buffer, 1, sizeof buffer, spool_.get())) > 0)

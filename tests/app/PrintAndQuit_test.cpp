@@ -5,6 +5,7 @@
 #include "platform/windows/SessionEnd.h"
 #include "store/NoteStore.h"
 #include "support/DataHomeTest.h"
+#include "support/FileSizeLimit.h"
 #include "support/PdfReader.h"
 #include "support/PrintDialogScript.h"
 #include "support/SqlFile.h"
@@ -13,7 +14,6 @@
 #include <csignal>
 #include <gdk/gdkkeysyms.h>
 #include <gtkmm/printunixdialog.h>
-#include <sys/resource.h>
 
 namespace {
 
@@ -46,8 +46,12 @@ protected:
         WhenPrintDialogShowsPrintToFile(output, [this] { cancelledByTest = true; });
         EXPECT_TRUE(RunMenuAction(window, "PrintReportAll"));
         ASSERT_FALSE(cancelledByTest) << "the file printer was not offered";
-        ASSERT_TRUE(output.Exists()) << "the job makes its file as it starts";
+        ASSERT_TRUE(HandOver::AnyPending()) << "the job was not sent";
+        ASSERT_FALSE(output.Exists()) << "the file is there before the job is through";
     }
+
+    // What a job stopped on its way may have left beside the file it was to write.
+    std::vector<std::string> HiddenFiles() const { return FolderEntries(data.Location(), "."); }
 
     const std::string database = Folder().Child("Notes.sqlite").NativePath();
     const FileLocation output = data.Child("Report.pdf");
@@ -98,15 +102,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // When the process must end before the job is through (the display is gone, or the wait ran
-// out), the file the job had begun goes rather than stay cut.
+// out), what the job had begun goes rather than stay cut.
 TEST_F(PrintAndQuitTest, AJobThatCannotFinishTakesAwayTheFileItBegan) {
     PrepareNotes(3000);
     NotesWindow& window = Start();
     ASSERT_NO_FATAL_FAILURE(PrintAllToFile(window));
-    ASSERT_TRUE(HandOver::AnyPending());
 
     HandOver::AbandonAll();
     EXPECT_FALSE(output.Exists());
+    EXPECT_EQ(HiddenFiles(), std::vector<std::string>{});
 }
 
 // A file that the disk cannot hold to its end (a full disk: here a file size the process may not
@@ -118,20 +122,17 @@ TEST_F(PrintAndQuitTest, AJobThatFailsWritingTakesAwayTheFileItBegan) {
     ASSERT_NO_FATAL_FAILURE(PrintAllToFile(window));
 
     // Only now: the job's spool is complete, and only its copy into the file is still to come.
-    rlimit before{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-    rlimit full = before;
-    full.rlim_cur = 64 * 1024;
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
-    const bool finished = HandOver::FinishAll(std::chrono::seconds(20));
-    ::setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, oldHandler);
+    bool finished = false;
+    {
+        const FileSizeLimit full(64 * 1024);
+        finished = HandOver::FinishAll(std::chrono::seconds(20));
+    }
 
     EXPECT_TRUE(finished);
     ASSERT_EQ(dialogs->Messages.size(), 1u);
     EXPECT_EQ(dialogs->Messages[0].rfind("Printing failed: ", 0), 0u) << dialogs->Messages[0];
     EXPECT_FALSE(output.Exists()) << "a cut document was left behind";
+    EXPECT_EQ(HiddenFiles(), std::vector<std::string>{});
 }
 
 // The printer dialog runs in a loop of GTK's own. A logout while it is open saves what lives in

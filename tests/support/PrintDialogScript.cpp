@@ -4,6 +4,8 @@
 #include <glibmm/convert.h>
 #include <glibmm/main.h>
 #include <gtk/gtkunixprint.h>
+#include <gtkmm/button.h>
+#include <gtkmm/messagedialog.h>
 #include <gtkmm/printunixdialog.h>
 #include <gtkmm/treeview.h>
 #include <string>
@@ -55,6 +57,30 @@ std::string FilePrinterName(Gtk::TreeView& list) {
     return name;
 }
 
+// Answers GTK's question whether to replace the file that is there, once it asks, as a person
+// presses its Replace button; a file that is not there asks nothing, and the watch ends with the
+// printer dialog.
+void WhenAskedToReplaceConfirm() {
+    Glib::signal_timeout().connect(
+        [] {
+            if (!ShownPrintDialog())
+                return false;
+            for (Gtk::Window* window : Gtk::Window::list_toplevels()) {
+                auto* question = dynamic_cast<Gtk::MessageDialog*>(window);
+                if (!question || !question->get_mapped() ||
+                    !dynamic_cast<Gtk::PrintUnixDialog*>(question->get_transient_for()))
+                    continue;
+                if (auto* replace = dynamic_cast<Gtk::Button*>(
+                        question->get_widget_for_response(Gtk::RESPONSE_ACCEPT))) {
+                    replace->clicked();
+                    return false;
+                }
+            }
+            return true;
+        },
+        50);
+}
+
 } // namespace
 
 void WhenPrintDialogShows(std::function<bool(Gtk::PrintUnixDialog&)> act,
@@ -101,6 +127,7 @@ void WhenPrintDialogShowsPrintToFile(const FileLocation& output, std::function<v
         [output](Gtk::PrintUnixDialog& dialog) {
             if (!ChooseFilePrinter(dialog, output))
                 return false;
+            WhenAskedToReplaceConfirm();
             dialog.response(Gtk::RESPONSE_OK);
             return true;
         },

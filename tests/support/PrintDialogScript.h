@@ -21,6 +21,7 @@ void WhenPrintDialogShows(std::function<bool(Gtk::PrintUnixDialog&)> act,
 // the file is named, as the printer's own default name is translated too.
 bool ChooseFilePrinter(Gtk::PrintUnixDialog& dialog, const FileLocation& output);
 
-// Answers the next printer dialog with GTK's file printer writing `output`, and OK.
+// Answers the next printer dialog with GTK's file printer writing `output`, and OK; should GTK ask
+// whether to replace the file that is there, Replace.
 void WhenPrintDialogShowsPrintToFile(const FileLocation& output,
                                      std::function<void()> cancelled = {});

@@ -1,5 +1,6 @@
 #include "platform/drawing/PdfWriter.h"
 #include "platform/system/IoError.h"
+#include "support/FileSizeLimit.h"
 #include "support/GtkTest.h"
 #include "support/PdfReader.h"
 #include "support/TempFolder.h"
@@ -67,6 +68,35 @@ TEST(PdfWriterTest, SavingReplacesAnExistingFileAndAFailureLeavesItAsItWas) {
     }
     EXPECT_EQ(ReadFileBytes(blocked.Child("inside.txt")), "kept");
     EXPECT_EQ(FolderEntries(folder.Location()), (Strings{"blocked.pdf", "report.pdf"}));
+}
+
+// A disk that fills up while the document is saved: the save fails, and the file the user had
+// stays as it was, with nothing beside it. The disk falls short of the whole document by a few
+// bytes (the last of it is still on its way to the spool), by half of it, and by most of it.
+TEST(PdfWriterTest, ADiskThatFillsUpDuringTheSaveLeavesTheFileAsItWas) {
+    TempFolder folder;
+    const FileLocation file = folder.Child("report.pdf");
+    Strings report;
+    for (int page = 1; page <= 60; ++page)
+        report.push_back("Page " + std::to_string(page) + " of a report the disk cannot hold");
+    std::size_t whole = 0;
+    {
+        PdfWriter document;
+        DrawPages(document, report);
+        document.Save(file);
+        whole = ReadFileBytes(file).size();
+    }
+    for (const std::size_t shortBy : {std::size_t(100), whole / 2, whole - 1024}) {
+        WriteFileBytes(file, "an older report");
+        PdfWriter document;
+        DrawPages(document, report);
+        {
+            const FileSizeLimit full(whole - shortBy);
+            EXPECT_THROW(document.Save(file), IoError) << "short by " << shortBy;
+        }
+        EXPECT_EQ(ReadFileBytes(file), "an older report") << "short by " << shortBy;
+        EXPECT_EQ(FolderEntries(folder.Location()), Strings{"report.pdf"});
+    }
 }
 
 TEST(PdfWriterTest, ADocumentThatIsNeverSavedLeavesNoFile) {
