@@ -375,6 +375,11 @@ bool EditNoteWindow::on_delete_event(GdkEventAny*) {
 bool EditNoteWindow::on_key_press_event(GdkEventKey* event) {
     // Ahead of the focused field, so that Ctrl+Return in the details saves rather than writes.
     if (!IsClosed()) {
+        // Escape puts away the innermost thing open: a shown calendar before the editor.
+        if (DatePicker1().get_visible() && btnCancel().IsKey(event)) {
+            CloseCalendar();
+            return true;
+        }
         for (FlatButton* button : {&btnSave(), &btnCancel()}) {
             if (button->IsKey(event)) {
                 // A disabled button takes its key all the same: nothing happens.
@@ -384,6 +389,18 @@ bool EditNoteWindow::on_key_press_event(GdkEventKey* event) {
         }
     }
     return Window::on_key_press_event(event);
+}
+
+void EditNoteWindow::CloseCalendar() {
+    // The keys were in the calendar or on its button, both about to hide: they go back to the
+    // date field the calendar was for rather than to nowhere.
+    Gtk::Widget* focus = get_focus();
+    const bool hadKeys = focus == &DatePicker1() || focus == &btnSelectDate();
+    DatePicker1().set_visible(false);
+    btnSelectDate().set_visible(false);
+    Gtk::Entry* field = DateFieldEntry(DateField);
+    if (hadKeys && field)
+        field->grab_focus();
 }
 
 bool EditNoteWindow::Calendar_KeyPressed(GdkEventKey* event) {

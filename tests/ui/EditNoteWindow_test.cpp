@@ -14,8 +14,10 @@
 #include <cmath>
 #include <gdk/gdkkeysyms.h>
 #include <gtkmm/button.h>
+#include <gtkmm/cellrenderertext.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <gtkmm/menu.h>
 #include <regex>
 #include <string>
 #include <vector>
@@ -423,6 +425,37 @@ TEST_F(EditNoteWindowTest, CalendarPickGoesIntoTheLastClickedDateFieldOnly) {
     });
     expected.StartedDate = "03/07/2024";
     ExpectSameFields(*note, expected);
+}
+
+// Escape closes the innermost thing open: a shown calendar first, however it was opened, with
+// nothing picked and the keys back on its date field; only then the editor, as a Cancel.
+TEST_F(EditNoteWindowTest, EscapeClosesAShownCalendarBeforeTheEditor) {
+    for (bool bySpace : {true, false}) {
+        SCOPED_TRACE(bySpace ? "opened by Space" : "opened by a click");
+        EditNoteWindow fresh;
+        fresh.SetCurrentNote(nullptr);
+        bool calendarClosedAlone = false;
+        WhenEditorShows([&](EditNoteWindow& e) {
+            TypeText(e, "Keep me");
+            e.NoteDueDateField().grab_focus();
+            if (bySpace)
+                Type(e, {GDK_KEY_space, GDK_KEY_Right});
+            else
+                PressMouse(e.NoteDueDateField());
+            ASSERT_TRUE(e.DatePicker1().get_visible());
+            Type(e, {GDK_KEY_Escape});
+            calendarClosedAlone =
+                !e.IsClosed() && !e.DatePicker1().get_visible() && !e.btnSelectDate().get_visible();
+            EXPECT_TRUE(e.NoteDueDateField().has_focus());
+            EXPECT_EQ(e.NoteTitleField().get_text(), "Keep me");
+            EXPECT_EQ(e.NoteDueDateField().get_text(), "") << "Escape picks no day";
+            Type(e, {GDK_KEY_Escape});
+        });
+        ShowWindowModal(fresh);
+        EXPECT_TRUE(calendarClosedAlone) << "Escape in the calendar closed the editor";
+        EXPECT_FALSE(EditorTimedOut()) << "the second Escape left the editor open";
+        EXPECT_EQ(fresh.CurrentNote()->Title, "") << "the second Escape cancels";
+    }
 }
 
 TEST_F(EditNoteWindowTest, DateFieldsCannotBeTypedInto) {
