@@ -310,4 +310,57 @@ TEST_F(KeyboardAndScreenReaderTest, EscapeClosesOnlyTheCalendarOrPopupThatIsOpen
                                                 Tomorrow() + "||"});
 }
 
+// The list's keys act on the row shown selected and on no other: the first Down selects the first
+// row; Delete selects the row that takes the removed one's place, or the one before it at the
+// end; Return opens the row heard as selected; with nothing selected Return and Delete do nothing.
+TEST_F(KeyboardAndScreenReaderTest, ListKeysActOnTheRowShownSelected) {
+    RunSql(folder.Child("Notes.sqlite").NativePath(),
+           std::string(NoteTableSql) +
+               ";INSERT INTO Note (Category, Details, Title, Priority, Stage, Varozora, EntryDate, "
+               "DueDate, StartedDate, CompletionDate) VALUES (1, '', 'First', 0, 0, 0, '', '', "
+               "'', ''), (1, '', 'Second', 0, 0, 0, '', '', '', ''), (1, '', 'Third', 0, 0, 0, "
+               "'', '', '', '')");
+    program = std::make_unique<RunningProgram>(data.Location());
+    const unsigned long main = Activate(MainTitle);
+    ASSERT_NE(main, 0ul);
+    using Heard = std::pair<std::vector<int>, int>;
+    auto selection = [&] { return Selection(); };
+    // Return opens the editor on the note of this title, heard in its title field; Escape puts
+    // it away unchanged.
+    auto returnOpens = [&](const std::string& title) {
+        Keys({"Return"});
+        if (!Activate(EditorTitle))
+            return;
+        const std::string heard = Hear([&] { return Editor().at(0); }, "*Title:" + title);
+        EXPECT_EQ(heard, "*Title:" + title);
+        Keys({"Escape"});
+        EXPECT_TRUE(Gone(EditorTitle));
+        Activate(MainTitle);
+    };
+
+    ASSERT_EQ(Hear(selection, Heard{{}, -1}), (Heard{{}, -1})) << "the list starts unselected";
+    Keys({"Down"});
+    EXPECT_EQ(Hear(selection, Heard{{0}, 0}), (Heard{{0}, 0}));
+    returnOpens("First");
+
+    Keys({"Down", "Down"});
+    EXPECT_EQ(Hear(selection, Heard{{1}, 1}), (Heard{{1}, 1}));
+    Keys({"Delete"});
+    ASSERT_TRUE(WaitUntil([&] { return Notes().size() == 2; }, std::chrono::seconds(10)));
+    EXPECT_EQ(Hear(selection, Heard{{1}, 1}), (Heard{{1}, 1})) << "the next row takes its place";
+    returnOpens("Third");
+
+    Keys({"End", "Delete"});
+    ASSERT_TRUE(WaitUntil([&] { return Notes().size() == 1; }, std::chrono::seconds(10)));
+    EXPECT_EQ(Hear(selection, Heard{{0}, 0}), (Heard{{0}, 0})) << "the last row's neighbour";
+    Keys({"Delete"});
+    ASSERT_TRUE(WaitUntil([&] { return Notes().empty(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(Hear(selection, Heard{{}, -1}), (Heard{{}, -1}));
+    Keys({"Return", "Delete"});
+    EXPECT_TRUE(program->WaitForShownWindows(x11, 1)) << "Return opened an editor";
+
+    Keys({"Ctrl+q"});
+    ASSERT_TRUE(program->EndsWithZero());
+}
+
 } // namespace
