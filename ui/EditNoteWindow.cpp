@@ -172,8 +172,10 @@ void EditNoteWindow::_CreateControls0() {
 
     auto& priorityLabel = label("lblPriority", {803, 30, 99, 20}, LeftTop, "_Priority:", 12, true);
     auto& stageLabel = label("lblStage", {803, 66, 99, 20}, LeftTop, "_Stage:", 12, true);
+    // As wide as the date fields below it: at the 80 pixels of the design "In Varozora" showed
+    // cut to "In Var…", and nothing stands to its right.
     auto& stage =
-        AddControl<PopupMenu>("popNoteStageField", {914, 66, 80, 22}, LeftTop,
+        AddControl<PopupMenu>("popNoteStageField", {914, 66, 131, 22}, LeftTop,
                               std::vector<std::string>(std::begin(StageRows), std::end(StageRows)));
     Style::LabelControl(stageLabel, stage);
 

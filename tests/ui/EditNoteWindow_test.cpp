@@ -528,6 +528,59 @@ TEST_F(EditNoteWindowTest, FirstLookShowsCaptionsWholeTheSelectionPlainlyAndNoFa
     CloseWindow(editor);
 }
 
+// How wide the pop-up's text cell must be to draw this row whole.
+int RowWidth(PopupMenu& popup, Gtk::Widget& cellView, const std::string& row) {
+    auto* text = dynamic_cast<Gtk::CellRendererText*>(popup.get_cells().at(0));
+    text->property_text() = row;
+    int least = 0, natural = 0;
+    text->get_preferred_width(cellView, least, natural);
+    return natural;
+}
+
+// Every priority and stage reads whole on the pop-up's face and among its rows when it opens; so
+// do the longest progress and date texts in their fields.
+TEST_F(EditNoteWindowTest, EveryValueShowsWholeInItsControl) {
+    auto note = SampleNote();
+    note->Varozora = 100;
+    note->DueDate = "12/28/2028";
+    editor.SetCurrentNote(note);
+    ShowWindow(editor);
+    ASSERT_TRUE(WaitUntil([&] { return editor.popNoteStageField().get_allocated_width() > 1; }));
+    for (PopupMenu* popup : {&editor.popNotePriorityField(), &editor.popNoteStageField()}) {
+        std::vector<std::string> rows;
+        for (int row = 0; popup->set_active(row), popup->get_active_row_number() == row; ++row)
+            rows.push_back(popup->get_active_text());
+        ASSERT_FALSE(rows.empty());
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            popup->set_active(static_cast<int>(row));
+            WaitUntil([] { return false; }, std::chrono::milliseconds(20));
+            Gtk::Widget& face = *popup->get_child();
+            EXPECT_LE(RowWidth(*popup, face, rows[row]), face.get_allocated_width())
+                << "\"" << rows[row] << "\" is cut on the face of " << popup->get_name();
+        }
+        popup->popup();
+        GList* menus = gtk_menu_get_for_attach_widget(GTK_WIDGET(popup->gobj()));
+        ASSERT_NE(menus, nullptr) << "the pop-up of " << popup->get_name() << " did not open";
+        auto* menu = Glib::wrap(GTK_MENU(menus->data));
+        ASSERT_TRUE(WaitUntil([&] { return menu->get_mapped(); }));
+        std::vector<Gtk::Widget*> items = menu->get_children();
+        ASSERT_EQ(items.size(), rows.size());
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            Gtk::Widget& cell = *dynamic_cast<Gtk::Bin*>(items[row])->get_child();
+            EXPECT_LE(RowWidth(*popup, cell, rows[row]), cell.get_allocated_width())
+                << "\"" << rows[row] << "\" is cut among the rows of " << popup->get_name();
+        }
+        popup->popdown();
+    }
+    for (Gtk::Entry* field : {&editor.NoteProgressField(), &editor.NoteDueDateField()}) {
+        const Gdk::Rectangle room = field->get_text_area();
+        int width = 0, height = 0;
+        field->get_layout()->get_pixel_size(width, height);
+        EXPECT_LE(width, room.get_width()) << "\"" << field->get_text() << "\" is cut";
+    }
+    CloseWindow(editor);
+}
+
 TEST_F(EditNoteWindowTest, StoredTextsAndCodesTheEditorCannotShowAreKeptUnlessChanged) {
     struct Case {
         std::int64_t category, priority, stage;
