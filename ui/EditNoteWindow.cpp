@@ -172,8 +172,10 @@ void EditNoteWindow::_CreateControls0() {
 
     auto& priorityLabel = label("lblPriority", {803, 30, 99, 20}, LeftTop, "_Priority:", 12, true);
     auto& stageLabel = label("lblStage", {803, 66, 99, 20}, LeftTop, "_Stage:", 12, true);
+    // As wide as the date fields below it: at the 80 pixels of the design "In Varozora" showed
+    // cut to "In Var…", and nothing stands to its right.
     auto& stage =
-        AddControl<PopupMenu>("popNoteStageField", {914, 66, 80, 22}, LeftTop,
+        AddControl<PopupMenu>("popNoteStageField", {914, 66, 131, 22}, LeftTop,
                               std::vector<std::string>(std::begin(StageRows), std::end(StageRows)));
     Style::LabelControl(stageLabel, stage);
 
@@ -375,6 +377,11 @@ bool EditNoteWindow::on_delete_event(GdkEventAny*) {
 bool EditNoteWindow::on_key_press_event(GdkEventKey* event) {
     // Ahead of the focused field, so that Ctrl+Return in the details saves rather than writes.
     if (!IsClosed()) {
+        // Escape puts away the innermost thing open: a shown calendar before the editor.
+        if (DatePicker1().get_visible() && btnCancel().IsKey(event)) {
+            CloseCalendar();
+            return true;
+        }
         for (FlatButton* button : {&btnSave(), &btnCancel()}) {
             if (button->IsKey(event)) {
                 // A disabled button takes its key all the same: nothing happens.
@@ -384,6 +391,18 @@ bool EditNoteWindow::on_key_press_event(GdkEventKey* event) {
         }
     }
     return Window::on_key_press_event(event);
+}
+
+void EditNoteWindow::CloseCalendar() {
+    // The keys were in the calendar or on its button, both about to hide: they go back to the
+    // date field the calendar was for rather than to nowhere.
+    Gtk::Widget* focus = get_focus();
+    const bool hadKeys = focus == &DatePicker1() || focus == &btnSelectDate();
+    DatePicker1().set_visible(false);
+    btnSelectDate().set_visible(false);
+    Gtk::Entry* field = DateFieldEntry(DateField);
+    if (hadKeys && field)
+        field->grab_focus();
 }
 
 bool EditNoteWindow::Calendar_KeyPressed(GdkEventKey* event) {

@@ -22,7 +22,7 @@ class TextArea;
 // CurrentNote (a note, or none for a new one), shows it with ShowWindowModal and afterwards
 // reads CurrentNote and IsNew: an empty title means the edit was cancelled. Save writes into
 // the very note that was passed in; Cancel, Escape and a close request from the window manager
-// leave it untouched.
+// leave it untouched. While the calendar shows, Escape closes only the calendar.
 class EditNoteWindow : public Window {
 public:
     EditNoteWindow();
@@ -89,6 +89,8 @@ protected:
 
 private:
     bool Calendar_KeyPressed(GdkEventKey* event);
+    // Hides the calendar and its button without picking a day.
+    void CloseCalendar();
     bool DateFieldClicked(std::int64_t field);
     Gtk::Entry* DateFieldEntry(std::int64_t field) const;
 

@@ -14,6 +14,7 @@
 #include "ui/EditNoteWindow.h"
 #include "ui/MainMenuBar.h"
 
+#include <algorithm>
 #include <gdk/gdkkeysyms.h>
 
 namespace {
@@ -272,8 +273,13 @@ void NotesWindow::RemoveNoteButton_Pressed(FlatButton&) {
     if (row >= 0) {
         // By identity: another note with equal fields stays.
         auto note = std::static_pointer_cast<Note>(NotesList().RowTag(row));
-        if (App::Instance().Notes.RemoveByIdentity(note))
+        if (App::Instance().Notes.RemoveByIdentity(note)) {
             LoadNotes();
+            // The keys go on from where the removed row was: the row that took its place, or
+            // the one before it when the last went; none when no row is left.
+            const int count = NotesList().RowCount();
+            NotesList().SetSelectedIndex(count > 0 ? std::min(row, count - 1) : -1);
+        }
     }
     ExportNotesToSQLite();
 }

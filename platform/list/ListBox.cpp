@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <gdk/gdkkeysyms.h>
 #include <glibmm/main.h>
 #include <stdexcept>
 
@@ -42,8 +43,19 @@ ListBox::ListBox() {
     view_.set_reorderable(false);
     view_.set_enable_search(false);
     view_.get_selection()->set_mode(Gtk::SELECTION_SINGLE);
-    selectionWatch_ =
-        view_.get_selection()->signal_changed().connect([this] { selectionChanged_.emit(); });
+    selectionWatch_ = view_.get_selection()->signal_changed().connect([this] {
+        // Not at once: the view may be in the middle of moving its cursor (a Ctrl+click that
+        // unselects the row).
+        if (SelectedIndex() < 0 && !dropCursorSoon_.connected())
+            dropCursorSoon_ = Glib::signal_idle().connect([this] {
+                DropCursor();
+                return false;
+            });
+        selectionChanged_.emit();
+    });
+    view_.signal_key_press_event().connect(
+        [this](GdkEventKey* event) { return ViewKeyPressed(event); }, false);
+    view_.signal_cursor_changed().connect([this] { CursorMoved(); });
     view_.signal_row_activated().connect(
         [this](const Gtk::TreeModel::Path&, Gtk::TreeViewColumn*) { doublePressed_.emit(); });
     view_.AccessibleMade = [this] {
@@ -62,6 +74,7 @@ ListBox::ListBox() {
 
 ListBox::~ListBox() {
     syncSoon_.disconnect();
+    dropCursorSoon_.disconnect();
     selectionWatch_.disconnect();
     gtk_tree_view_set_model(view_.gobj(), nullptr);
     ListRowModel::Forget(model_);
@@ -256,14 +269,91 @@ int ListBox::SelectedIndex() const {
 
 void ListBox::SetSelectedIndex(int row) {
     SyncView();
-    auto selection = view_.get_selection();
     if (row < 0 || row >= RowCount()) {
-        selection->unselect_all();
+        view_.get_selection()->unselect_all();
+        DropCursor();
         return;
     }
+    // The cursor selects the row it is put on, and brings it into view. It keeps to its column,
+    // whose cell assistive technologies hear as focused.
     Gtk::TreeModel::Path path;
+    Gtk::TreeViewColumn* column = nullptr;
+    view_.get_cursor(path, column);
+    path.clear();
     path.push_back(row);
-    selection->select(path);
+    if (column)
+        view_.set_cursor(path, *column);
+    else
+        view_.set_cursor(path);
+}
+
+bool ListBox::ViewKeyPressed(const GdkEventKey* event) {
+    SyncView();
+    if (SelectedIndex() >= 0)
+        return false;
+    switch (event->keyval) {
+    case GDK_KEY_Down:
+    case GDK_KEY_KP_Down:
+    case GDK_KEY_Up:
+    case GDK_KEY_KP_Up:
+    case GDK_KEY_End:
+    case GDK_KEY_KP_End:
+    case GDK_KEY_Page_Down:
+    case GDK_KEY_KP_Page_Down: {
+        if (RowCount() == 0)
+            return true;
+        // From a cursor on the first row and no selection, the view's own keys select the row
+        // they land on: the first for Up and Down, a page on for Page Down, the last for End,
+        // and its cell is the one assistive technologies hear as focused.
+        selectionWatch_.block();
+        Gtk::TreeModel::Path first;
+        first.push_back(0);
+        view_.set_cursor(first);
+        view_.get_selection()->unselect_all();
+        selectionWatch_.unblock();
+        return false;
+    }
+    case GDK_KEY_Home:
+    case GDK_KEY_KP_Home:
+    case GDK_KEY_Page_Up:
+    case GDK_KEY_KP_Page_Up:
+        // The view would stay on the row its cursor is on, the first, and leave it unselected.
+        SetSelectedIndex(0);
+        return true;
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+    case GDK_KEY_ISO_Enter:
+    case GDK_KEY_space:
+    case GDK_KEY_KP_Space:
+        // The view would select and open the row under its cursor, which nobody sees.
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ListBox::CursorMoved() {
+    const int selected = SelectedIndex();
+    if (selected < 0)
+        return;
+    Gtk::TreeModel::Path path;
+    Gtk::TreeViewColumn* column = nullptr;
+    view_.get_cursor(path, column);
+    // Through the selection: the cursor is there already, and a cursor put there now would
+    // read the held Ctrl as the view does and leave the selection where it was.
+    if (!path.empty() && path[0] != selected)
+        view_.get_selection()->select(path);
+}
+
+void ListBox::DropCursor() {
+    dropCursorSoon_.disconnect();
+    if (refilling_ || SelectedIndex() >= 0)
+        return;
+    // GTK offers no way to unset the cursor but this: a cursor put on a row the view does not
+    // have is on none, and selects nothing.
+    Gtk::TreeModel::Path beyond;
+    beyond.push_back(rows_.Count());
+    view_.set_cursor(beyond);
 }
 
 void ListBox::ScheduleSync() {
@@ -312,4 +402,5 @@ void ListBox::SyncView() {
     // Neither is a change of selection: the refill left none.
     selectionWatch_.unblock();
     refill_ = ListRows();
+    DropCursor();
 }

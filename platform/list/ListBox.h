@@ -59,9 +59,10 @@ public:
     void SetRowTag(int row, std::shared_ptr<void> tag);
     const std::shared_ptr<void>& RowTag(int row) const;
 
-    // The selected row, or -1 when none is.
+    // The selected row, or -1 when none is. The view's cursor, where the keys act, is always on
+    // it, or on no row when none is selected.
     int SelectedIndex() const;
-    // Selects a row, or none for -1.
+    // Selects a row and scrolls it into view, or selects none for -1.
     void SetSelectedIndex(int row);
 
     sigc::signal<void>& signal_double_pressed() { return doublePressed_; }
@@ -87,6 +88,14 @@ private:
     int HeadingColumnWidth(int column);
     void RowAdded();
     void ScheduleSync();
+    // With no row selected the keys start from the first row, never from a cursor left behind
+    // where nothing is shown.
+    bool ViewKeyPressed(const GdkEventKey* event);
+    // The view moves its cursor without the selection on Ctrl and the arrows: the selection
+    // follows.
+    void CursorMoved();
+    // Takes the cursor off every row while none is selected.
+    void DropCursor();
     // The rows that rows are added to and read from: a refill's until the view has them.
     ListRows& Rows() { return refilling_ ? refill_ : rows_; }
     const ListRows& Rows() const { return refilling_ ? refill_ : rows_; }
@@ -103,6 +112,7 @@ private:
     GtkTreeModel* model_ = nullptr;
     sigc::connection syncSoon_;
     sigc::connection selectionWatch_;
+    sigc::connection dropCursorSoon_;
     ListView view_;
     std::vector<ListHeaderCell*> headerCells_;
     sigc::signal<void> doublePressed_;

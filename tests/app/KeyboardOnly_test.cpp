@@ -1,6 +1,7 @@
 #include "platform/system/DateTime.h"
 #include "support/RealInputTest.h"
 #include "support/RunningProgram.h"
+#include "support/ScreenReader.h"
 #include "support/SqlFile.h"
 #include "support/TempFolder.h"
 #include "support/X11Client.h"
@@ -11,11 +12,27 @@
 #include <initializer_list>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
 const char* const MainTitle = "Brevant Varozora";
 const char* const EditorTitle = "Brevant Varozora - Edit Item";
+
+std::string Today() {
+    return FormatDate(CurrentDateTime(), "MM/dd/yyyy");
+}
+
+std::string Tomorrow() {
+    const std::string today = Today();
+    std::tm day{};
+    day.tm_mon = std::stoi(today.substr(0, 2)) - 1;
+    day.tm_mday = std::stoi(today.substr(3, 2)) + 1;
+    day.tm_year = std::stoi(today.substr(6)) - 1900;
+    day.tm_hour = 12;
+    std::mktime(&day);
+    return FormatDate(MakeDate(day.tm_year + 1900, day.tm_mon + 1, day.tm_mday), "MM/dd/yyyy");
+}
 
 // The real program on the test's own display, used by a person who has no pointing device: keys
 // only, through the X server's test input, and not one pointer event. Only the window manager's
@@ -124,17 +141,9 @@ TEST_F(KeyboardOnlyTest, ANoteIsAddedEditedAndRemovedAndTheNameTypedWithKeysAlon
     ASSERT_TRUE(program->EndsWithZero());
 
     // The calendar opens on the day the note was entered, today; Right moved it on by one.
-    const std::string today = FormatDate(CurrentDateTime(), "MM/dd/yyyy");
-    std::tm day{};
-    day.tm_mon = std::stoi(today.substr(0, 2)) - 1;
-    day.tm_mday = std::stoi(today.substr(3, 2)) + 1;
-    day.tm_year = std::stoi(today.substr(6)) - 1900;
-    day.tm_hour = 12;
-    std::mktime(&day);
-    const DateTime tomorrow = MakeDate(day.tm_year + 1900, day.tm_mon + 1, day.tm_mday);
     EXPECT_EQ(Notes(), std::vector<std::string>{
                            "Call the bank at nine|Ask about the loan\nBring the papers|3|1|45|3|" +
-                           today + "|" + FormatDate(tomorrow, "MM/dd/yyyy") + "||"});
+                           Today() + "|" + Tomorrow() + "||"});
     EXPECT_EQ(ReadFileBytes(folder.Child("DidorazaVodivivo.txt")), "Jane Doe\n");
 }
 
@@ -223,6 +232,135 @@ TEST_F(KeyboardOnlyTest, DatesOfAnyFormAndLengthStayByteForByteThroughAnEdit) {
     ASSERT_TRUE(program->EndsWithZero());
     EXPECT_EQ(QuerySql(file, dates), before);
     EXPECT_EQ(QuerySql(file, "SELECT Varozora FROM Note"), std::vector<std::string>{"60"});
+}
+
+// The same person, hearing the program through a screen reader (AT-SPI) as well.
+class KeyboardAndScreenReaderTest : public KeyboardOnlyTest {
+protected:
+    void SetUp() override { ASSERT_TRUE(reader.Started()) << "no accessibility bus"; }
+
+    // Polls a reading until it answers what is expected; answers the last reading.
+    template <class Reading, class Expected> auto Hear(Reading read, const Expected& expected) {
+        auto heard = read();
+        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+             !(heard == expected) && std::chrono::steady_clock::now() < end;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            heard = read();
+        }
+        return heard;
+    }
+
+    // The rows heard as selected, and the row of the list's cursor (-1: none has the focus).
+    std::pair<std::vector<int>, int> Selection() {
+        const ScreenReader::ListSelection heard = reader.ListSelected(program->Pid());
+        return {heard.Selected, heard.Focused};
+    }
+
+    // The editor's controls as heard: each shown one's name, and its text where it has one,
+    // the one with the keyboard focus marked with a star.
+    std::vector<std::string> Editor() {
+        std::vector<std::string> heard;
+        for (const ScreenReader::Control& control : reader.Controls(program->Pid()))
+            if (control.Window == EditorTitle &&
+                (control.Role == "text" || control.Role == "calendar"))
+                heard.push_back((control.Focused ? "*" : "") + control.Name + control.Text);
+        return heard;
+    }
+
+    ScreenReader reader; // before the program, which finds its bus when it starts
+};
+
+// Escape closes the calendar that Space opened and nothing else: the editor stays with what was
+// typed and the keys go back to the date field; in a pop-up it closes the pop-up alone.
+TEST_F(KeyboardAndScreenReaderTest, EscapeClosesOnlyTheCalendarOrPopupThatIsOpen) {
+    program = std::make_unique<RunningProgram>(data.Location());
+    ASSERT_NE(Activate(MainTitle), 0ul);
+    Keys({"Ctrl+n"});
+    ASSERT_NE(Activate(EditorTitle), 0ul);
+    Type("Call the bank");
+    Keys({"Alt+u", "space", "Right"});
+    const std::string today = Today();
+    const std::vector<std::string> calendarOpen = {
+        "Title:Call the bank", "Details:",      "% Varozora:0",     "Entry Date:" + today,
+        "Due Date:",           "Started Date:", "Completion Date:", "*Calendar"};
+    ASSERT_EQ(Hear([&] { return Editor(); }, calendarOpen), calendarOpen);
+
+    Keys({"Escape"});
+    const std::vector<std::string> calendarClosed = {
+        "Title:Call the bank", "Details:",      "% Varozora:0",    "Entry Date:" + today,
+        "*Due Date:",          "Started Date:", "Completion Date:"};
+    EXPECT_EQ(Hear([&] { return Editor(); }, calendarClosed), calendarClosed);
+    EXPECT_TRUE(program->WaitForShownWindows(x11, 2)) << "the editor closed";
+
+    // A pop-up opened by Space closes alone, its row unchanged.
+    Keys({"Alt+p", "space", "Down", "Escape"});
+    EXPECT_TRUE(program->WaitForShownWindows(x11, 2));
+    std::vector<std::string> popupClosed = calendarClosed;
+    popupClosed[4] = "Due Date:";
+    EXPECT_EQ(Hear([&] { return Editor(); }, popupClosed), popupClosed);
+
+    // Every calendar key still works: Space opens it again on the day Right moved to, and Return
+    // picks it.
+    Keys({"Alt+u", "space", "Return", "Ctrl+s"});
+    ASSERT_TRUE(Gone(EditorTitle));
+    input->Focus(program->WaitForWindow(x11, MainTitle));
+    Keys({"Ctrl+q"});
+    ASSERT_TRUE(program->EndsWithZero());
+    EXPECT_EQ(Notes(), std::vector<std::string>{"Call the bank||0|0|0|1|" + today + "|" +
+                                                Tomorrow() + "||"});
+}
+
+// The list's keys act on the row shown selected and on no other: the first Down selects the first
+// row; Delete selects the row that takes the removed one's place, or the one before it at the
+// end; Return opens the row heard as selected; with nothing selected Return and Delete do nothing.
+TEST_F(KeyboardAndScreenReaderTest, ListKeysActOnTheRowShownSelected) {
+    RunSql(folder.Child("Notes.sqlite").NativePath(),
+           std::string(NoteTableSql) +
+               ";INSERT INTO Note (Category, Details, Title, Priority, Stage, Varozora, EntryDate, "
+               "DueDate, StartedDate, CompletionDate) VALUES (1, '', 'First', 0, 0, 0, '', '', "
+               "'', ''), (1, '', 'Second', 0, 0, 0, '', '', '', ''), (1, '', 'Third', 0, 0, 0, "
+               "'', '', '', '')");
+    program = std::make_unique<RunningProgram>(data.Location());
+    const unsigned long main = Activate(MainTitle);
+    ASSERT_NE(main, 0ul);
+    using Heard = std::pair<std::vector<int>, int>;
+    auto selection = [&] { return Selection(); };
+    // Return opens the editor on the note of this title, heard in its title field; Escape puts
+    // it away unchanged.
+    auto returnOpens = [&](const std::string& title) {
+        Keys({"Return"});
+        if (!Activate(EditorTitle))
+            return;
+        const std::string heard = Hear([&] { return Editor().at(0); }, "*Title:" + title);
+        EXPECT_EQ(heard, "*Title:" + title);
+        Keys({"Escape"});
+        EXPECT_TRUE(Gone(EditorTitle));
+        Activate(MainTitle);
+    };
+
+    ASSERT_EQ(Hear(selection, Heard{{}, -1}), (Heard{{}, -1})) << "the list starts unselected";
+    Keys({"Down"});
+    EXPECT_EQ(Hear(selection, Heard{{0}, 0}), (Heard{{0}, 0}));
+    returnOpens("First");
+
+    Keys({"Down", "Down"});
+    EXPECT_EQ(Hear(selection, Heard{{1}, 1}), (Heard{{1}, 1}));
+    Keys({"Delete"});
+    ASSERT_TRUE(WaitUntil([&] { return Notes().size() == 2; }, std::chrono::seconds(10)));
+    EXPECT_EQ(Hear(selection, Heard{{1}, 1}), (Heard{{1}, 1})) << "the next row takes its place";
+    returnOpens("Third");
+
+    Keys({"End", "Delete"});
+    ASSERT_TRUE(WaitUntil([&] { return Notes().size() == 1; }, std::chrono::seconds(10)));
+    EXPECT_EQ(Hear(selection, Heard{{0}, 0}), (Heard{{0}, 0})) << "the last row's neighbour";
+    Keys({"Delete"});
+    ASSERT_TRUE(WaitUntil([&] { return Notes().empty(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(Hear(selection, Heard{{}, -1}), (Heard{{}, -1}));
+    Keys({"Return", "Delete"});
+    EXPECT_TRUE(program->WaitForShownWindows(x11, 1)) << "Return opened an editor";
+
+    Keys({"Ctrl+q"});
+    ASSERT_TRUE(program->EndsWithZero());
 }
 
 } // namespace

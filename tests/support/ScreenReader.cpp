@@ -73,3 +73,43 @@ std::vector<ScreenReader::ListCell> ScreenReader::ListCells(pid_t pid) {
     }
     return cells;
 }
+
+ScreenReader::ListSelection ScreenReader::ListSelected(pid_t pid) {
+    ListSelection selection;
+    for (const std::string& item : Read("list-selection", pid)) {
+        const std::string::size_type tab = item.find('\t');
+        if (tab == std::string::npos)
+            continue;
+        const int row = std::atoi(item.c_str() + tab + 1);
+        if (item.compare(0, tab, "selected") == 0)
+            selection.Selected.push_back(row);
+        else
+            selection.Focused = row;
+    }
+    return selection;
+}
+
+std::vector<ScreenReader::Control> ScreenReader::Controls(pid_t pid) {
+    std::vector<Control> controls;
+    for (const std::string& item : Read("controls", pid)) {
+        // The text comes last, and may hold tabs of its own.
+        std::string::size_type tabs[4];
+        std::string::size_type from = 0;
+        bool whole = true;
+        for (auto& tab : tabs) {
+            tab = item.find('\t', from);
+            if (tab == std::string::npos) {
+                whole = false;
+                break;
+            }
+            from = tab + 1;
+        }
+        if (!whole)
+            continue;
+        controls.push_back(
+            {item.substr(0, tabs[0]), item.substr(tabs[0] + 1, tabs[1] - tabs[0] - 1),
+             item.substr(tabs[1] + 1, tabs[2] - tabs[1] - 1),
+             item.compare(tabs[2] + 1, tabs[3] - tabs[2] - 1, "1") == 0, item.substr(tabs[3] + 1)});
+    }
+    return controls;
+}

@@ -42,6 +42,26 @@ public:
     };
     std::vector<ListCell> ListCells(pid_t pid);
 
+    // The rows of the lists on screen that a screen reader hears as selected, and the row of the
+    // cell that has the keyboard focus (the list's cursor), -1 when none has.
+    struct ListSelection {
+        std::vector<int> Selected;
+        int Focused = -1;
+    };
+    ListSelection ListSelected(pid_t pid);
+
+    // The controls of the process's windows on screen, outside the lists' rows, as a screen reader
+    // finds them: the window's name, the control's role ("text", "combo box", "calendar") and
+    // name, whether it has the keyboard focus, and the text it holds.
+    struct Control {
+        std::string Window;
+        std::string Role;
+        std::string Name;
+        bool Focused = false;
+        std::string Text;
+    };
+    std::vector<Control> Controls(pid_t pid);
+
 private:
     std::vector<std::string> Read(const std::string& what, pid_t pid);
 

@@ -14,8 +14,10 @@
 #include <cmath>
 #include <gdk/gdkkeysyms.h>
 #include <gtkmm/button.h>
+#include <gtkmm/cellrenderertext.h>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <gtkmm/menu.h>
 #include <regex>
 #include <string>
 #include <vector>
@@ -425,6 +427,37 @@ TEST_F(EditNoteWindowTest, CalendarPickGoesIntoTheLastClickedDateFieldOnly) {
     ExpectSameFields(*note, expected);
 }
 
+// Escape closes the innermost thing open: a shown calendar first, however it was opened, with
+// nothing picked and the keys back on its date field; only then the editor, as a Cancel.
+TEST_F(EditNoteWindowTest, EscapeClosesAShownCalendarBeforeTheEditor) {
+    for (bool bySpace : {true, false}) {
+        SCOPED_TRACE(bySpace ? "opened by Space" : "opened by a click");
+        EditNoteWindow fresh;
+        fresh.SetCurrentNote(nullptr);
+        bool calendarClosedAlone = false;
+        WhenEditorShows([&](EditNoteWindow& e) {
+            TypeText(e, "Keep me");
+            e.NoteDueDateField().grab_focus();
+            if (bySpace)
+                Type(e, {GDK_KEY_space, GDK_KEY_Right});
+            else
+                PressMouse(e.NoteDueDateField());
+            ASSERT_TRUE(e.DatePicker1().get_visible());
+            Type(e, {GDK_KEY_Escape});
+            calendarClosedAlone =
+                !e.IsClosed() && !e.DatePicker1().get_visible() && !e.btnSelectDate().get_visible();
+            EXPECT_TRUE(e.NoteDueDateField().has_focus());
+            EXPECT_EQ(e.NoteTitleField().get_text(), "Keep me");
+            EXPECT_EQ(e.NoteDueDateField().get_text(), "") << "Escape picks no day";
+            Type(e, {GDK_KEY_Escape});
+        });
+        ShowWindowModal(fresh);
+        EXPECT_TRUE(calendarClosedAlone) << "Escape in the calendar closed the editor";
+        EXPECT_FALSE(EditorTimedOut()) << "the second Escape left the editor open";
+        EXPECT_EQ(fresh.CurrentNote()->Title, "") << "the second Escape cancels";
+    }
+}
+
 TEST_F(EditNoteWindowTest, DateFieldsCannotBeTypedInto) {
     auto note = SampleNote();
     editor.SetCurrentNote(note);
@@ -492,6 +525,59 @@ TEST_F(EditNoteWindowTest, FirstLookShowsCaptionsWholeTheSelectionPlainlyAndNoFa
     details.buffer_to_window_coords(Gtk::TEXT_WINDOW_WIDGET, first.get_x(), first.get_y(), dx, dy);
     EXPECT_GE(dx, 4);
     EXPECT_GE(dy, 4);
+    CloseWindow(editor);
+}
+
+// How wide the pop-up's text cell must be to draw this row whole.
+int RowWidth(PopupMenu& popup, Gtk::Widget& cellView, const std::string& row) {
+    auto* text = dynamic_cast<Gtk::CellRendererText*>(popup.get_cells().at(0));
+    text->property_text() = row;
+    int least = 0, natural = 0;
+    text->get_preferred_width(cellView, least, natural);
+    return natural;
+}
+
+// Every priority and stage reads whole on the pop-up's face and among its rows when it opens; so
+// do the longest progress and date texts in their fields.
+TEST_F(EditNoteWindowTest, EveryValueShowsWholeInItsControl) {
+    auto note = SampleNote();
+    note->Varozora = 100;
+    note->DueDate = "12/28/2028";
+    editor.SetCurrentNote(note);
+    ShowWindow(editor);
+    ASSERT_TRUE(WaitUntil([&] { return editor.popNoteStageField().get_allocated_width() > 1; }));
+    for (PopupMenu* popup : {&editor.popNotePriorityField(), &editor.popNoteStageField()}) {
+        std::vector<std::string> rows;
+        for (int row = 0; popup->set_active(row), popup->get_active_row_number() == row; ++row)
+            rows.push_back(popup->get_active_text());
+        ASSERT_FALSE(rows.empty());
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            popup->set_active(static_cast<int>(row));
+            WaitUntil([] { return false; }, std::chrono::milliseconds(20));
+            Gtk::Widget& face = *popup->get_child();
+            EXPECT_LE(RowWidth(*popup, face, rows[row]), face.get_allocated_width())
+                << "\"" << rows[row] << "\" is cut on the face of " << popup->get_name();
+        }
+        popup->popup();
+        GList* menus = gtk_menu_get_for_attach_widget(GTK_WIDGET(popup->gobj()));
+        ASSERT_NE(menus, nullptr) << "the pop-up of " << popup->get_name() << " did not open";
+        auto* menu = Glib::wrap(GTK_MENU(menus->data));
+        ASSERT_TRUE(WaitUntil([&] { return menu->get_mapped(); }));
+        std::vector<Gtk::Widget*> items = menu->get_children();
+        ASSERT_EQ(items.size(), rows.size());
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            Gtk::Widget& cell = *dynamic_cast<Gtk::Bin*>(items[row])->get_child();
+            EXPECT_LE(RowWidth(*popup, cell, rows[row]), cell.get_allocated_width())
+                << "\"" << rows[row] << "\" is cut among the rows of " << popup->get_name();
+        }
+        popup->popdown();
+    }
+    for (Gtk::Entry* field : {&editor.NoteProgressField(), &editor.NoteDueDateField()}) {
+        const Gdk::Rectangle room = field->get_text_area();
+        int width = 0, height = 0;
+        field->get_layout()->get_pixel_size(width, height);
+        EXPECT_LE(width, room.get_width()) << "\"" << field->get_text() << "\" is cut";
+    }
     CloseWindow(editor);
 }
 

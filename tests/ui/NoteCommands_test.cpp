@@ -216,9 +216,12 @@ TEST_F(NoteCommandsTest, EachCommandChangesListRowsAndFileAsItShould) {
         }
         if (c.refilled) {
             EXPECT_EQ(RowTitles(window), NoteTitles());
-            EXPECT_EQ(window.NotesList().SelectedIndex(), -1) << "no row selected after a refill";
-            EXPECT_FALSE(window.EditNoteButton().Enabled());
-            EXPECT_FALSE(window.RemoveNoteButton().Enabled());
+            // Remove selects the row that took the removed one's place; the others none.
+            const bool selected = c.command == Command::Remove;
+            EXPECT_EQ(window.NotesList().SelectedIndex(), selected ? 0 : -1)
+                << "the row selected after a refill";
+            EXPECT_EQ(window.EditNoteButton().Enabled(), selected);
+            EXPECT_EQ(window.RemoveNoteButton().Enabled(), selected);
         } else {
             EXPECT_EQ(RowTitles(window), (Titles{"Alpha", "Bravo"})) << "not refilled";
             EXPECT_EQ(window.NotesList().SelectedIndex(), c.selectedRow);

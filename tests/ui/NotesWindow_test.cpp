@@ -262,6 +262,48 @@ TEST_F(NotesWindowTest, KeysReachTheListAndTheNameAndDeleteRemovesOnlyFromTheLis
     EXPECT_EQ(app.Notes.At(0)->Title, "one");
 }
 
+// Delete leaves the row that took the removed one's place selected, or the one before it when
+// the last went, with the list's cursor on it and the buttons for it; no row at all when none is
+// left.
+TEST_F(NotesWindowTest, DeleteSelectsTheNeighbourOfTheRemovedRow) {
+    const struct {
+        int notes, removed;
+        const char* selected; // nullptr: none
+    } cases[] = {{3, 0, "two"}, {3, 1, "three"}, {3, 2, "two"}, {1, 0, nullptr}};
+    NotesWindow& window = Open({});
+    ListBox& list = window.NotesList();
+    for (const auto& c : cases) {
+        SCOPED_TRACE("row " + std::to_string(c.removed) + " of " + std::to_string(c.notes));
+        std::vector<NoteRef> notes;
+        for (const char* title : {"one", "two", "three"})
+            if (static_cast<int>(notes.size()) < c.notes)
+                notes.push_back(MakeNote(1, 1, 1, 1, title));
+        app.Notes.ReplaceAll(notes);
+        window.LoadNotes();
+        list.SetSelectedIndex(c.removed);
+        list.View().grab_focus();
+        PressKey(window, GDK_KEY_Delete);
+        ASSERT_EQ(app.Notes.Count(), static_cast<std::size_t>(c.notes - 1));
+
+        const int row = list.SelectedIndex();
+        Gtk::TreeModel::Path cursor;
+        Gtk::TreeViewColumn* column = nullptr;
+        list.View().get_cursor(cursor, column);
+        if (!c.selected) {
+            EXPECT_EQ(row, -1);
+            EXPECT_TRUE(cursor.empty()) << "a cursor is left on no row shown";
+            EXPECT_FALSE(window.EditNoteButton().Enabled());
+            continue;
+        }
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(std::static_pointer_cast<Note>(list.RowTag(row))->Title, c.selected);
+        ASSERT_FALSE(cursor.empty());
+        EXPECT_EQ(cursor[0], row);
+        EXPECT_TRUE(window.EditNoteButton().Enabled());
+        EXPECT_TRUE(window.RemoveNoteButton().Enabled());
+    }
+}
+
 TEST_F(NotesWindowTest, AssistiveTechnologiesReadCaptionsAndTheNameFieldsLabel) {
     NotesWindow& window = Open({});
     const std::pair<const char*, const char*> expected[] = {

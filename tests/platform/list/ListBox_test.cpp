@@ -3,6 +3,8 @@
 #include "platform/windows/Style.h"
 #include "support/GtkTest.h"
 
+#include <functional>
+#include <gdk/gdkkeysyms.h>
 #include <gdkmm/pixbuf.h>
 #include <gtkmm/offscreenwindow.h>
 #include <tuple>
@@ -120,6 +122,96 @@ TEST_F(ListBoxTest, SelectionIsSingleMayBeEmptyAndIsReported) {
     Fill(2); // a refill leaves no row selected and says so
     EXPECT_EQ(list->SelectedIndex(), -1);
     EXPECT_EQ(selections, (std::vector<int>{1, 2, -1, 0, -1}));
+}
+
+// The row of the view's cursor, -1 when it has none.
+int CursorRow(Gtk::TreeView& view) {
+    Gtk::TreeModel::Path path;
+    Gtk::TreeViewColumn* column = nullptr;
+    view.get_cursor(path, column);
+    return path.empty() ? -1 : path[0];
+}
+
+// With no row selected the keys act on no unseen cursor: the first key selects the row it lands
+// on, counted from the first, and Return or Space act on nothing. Whatever a key does, the cursor
+// is on the selected row, or on none when none is.
+TEST_F(ListBoxTest, KeysWithNoRowSelectedStartFromTheFirstAndActOnNothingUnseen) {
+    // Keys come to a window on the display, not to one drawn off screen.
+    Gtk::Window window;
+    window.set_default_size(400, 300);
+    list->reference();
+    this->window.remove();
+    window.add(*list);
+    list->unreference();
+    window.show();
+    // A page is as long as the view is high.
+    ASSERT_TRUE(WaitUntil([&] { return list->View().get_allocated_height() > 100; }));
+    int presses = 0;
+    list->signal_double_pressed().connect([&] { ++presses; });
+    // Two ways to be without a selection: the list had the focus before its rows came, as at
+    // start-up; and a refill after a row was selected, which leaves the cursor behind.
+    auto focusedBeforeRows = [this] {
+        list->RemoveAllRows();
+        list->SyncView();
+        list->View().grab_focus();
+        Fill(3);
+        list->SyncView();
+    };
+    auto refilledAfterSelection = [this] {
+        Fill(3);
+        list->View().grab_focus();
+        list->SetSelectedIndex(2);
+        Fill(3);
+        list->SyncView();
+    };
+    const struct {
+        std::vector<guint> keys;
+        int selected;
+    } cases[] = {{{GDK_KEY_Down}, 0},
+                 {{GDK_KEY_Down, GDK_KEY_Down}, 1},
+                 {{GDK_KEY_Up}, 0},
+                 {{GDK_KEY_Home}, 0},
+                 {{GDK_KEY_Page_Up}, 0},
+                 {{GDK_KEY_End}, 2},
+                 {{GDK_KEY_End, GDK_KEY_Up}, 1},
+                 {{GDK_KEY_Page_Down}, 2},
+                 {{GDK_KEY_Return}, -1},
+                 {{GDK_KEY_KP_Enter}, -1},
+                 {{GDK_KEY_space}, -1}};
+    for (const auto& [name, start] : {std::pair<const char*, std::function<void()>>(
+                                          "focused before the rows came", focusedBeforeRows),
+                                      {"refilled after a selection", refilledAfterSelection}}) {
+        SCOPED_TRACE(name);
+        for (const auto& c : cases) {
+            std::string keys;
+            for (guint key : c.keys)
+                keys += std::string(gdk_keyval_name(key)) + " ";
+            SCOPED_TRACE(keys);
+            start();
+            // Drawn, as the rows are on screen before a person presses a key.
+            WaitUntil([] { return false; }, std::chrono::milliseconds(50));
+            ASSERT_EQ(list->SelectedIndex(), -1);
+            presses = 0;
+            for (guint key : c.keys)
+                PressKey(window, key);
+            EXPECT_EQ(list->SelectedIndex(), c.selected);
+            EXPECT_EQ(CursorRow(list->View()), c.selected);
+            EXPECT_EQ(presses, 0) << "a row was opened that was not shown selected";
+        }
+    }
+
+    // A selection made by the program or moved with Ctrl takes the cursor along.
+    list->SetSelectedIndex(1);
+    PressKey(window, GDK_KEY_Down);
+    EXPECT_EQ(list->SelectedIndex(), 2);
+    list->SetSelectedIndex(0);
+    PressKey(window, GDK_KEY_Down, GDK_CONTROL_MASK);
+    EXPECT_EQ(list->SelectedIndex(), 1);
+    EXPECT_EQ(CursorRow(list->View()), 1);
+    PressKey(window, GDK_KEY_Return);
+    EXPECT_EQ(presses, 1);
+    list->SetSelectedIndex(-1);
+    EXPECT_EQ(CursorRow(list->View()), -1);
 }
 
 TEST_F(ListBoxTest, ActivatingARowIsADoublePress) {
