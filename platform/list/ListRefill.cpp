@@ -120,7 +120,8 @@ ListRefill::Difference ListRefill::Compare() const {
 }
 
 void ListRefill::MoveInto(ListRows& shown) {
-    if (!sharing_) {
+    if (!sharing_ || (head_ == 0 && run_ == 0)) {
+        // Nothing taken over (a first fill, another file's notes): the own rows are all.
         std::swap(shown, own_);
     } else {
         // In place: the run's rows stay, those after it and those between the head and it go.
