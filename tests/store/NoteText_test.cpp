@@ -16,7 +16,7 @@ const std::vector<std::string> Texts = {
     "Untitled",
     "Line one\nline two\r\n\ttabbed",
     std::string("before\0after", 12),
-    std::string("\xff\xfe not UTF-8 \xe2\x80", 17),
+    "\xff\xfe not UTF-8 \xe2\x80",
     std::string(100000, 'd'),
 };
 
