@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The rows of a refill, gathered beside the rows a list shows until its view takes them up. A
@@ -12,7 +13,8 @@
 // among a million): those it takes over from the shown rows without copying them, so that a
 // refill costs memory for the rows that differ, not for a second set of all of them. It takes
 // over the shown rows before the first row that differs and, after it, a run of shown rows that
-// goes on in order; rows of objects only, as rows that keep their own texts are short lists.
+// goes on in order. It does so while the shown rows are all rows of objects; rows that keep their
+// own texts make short lists, which a refill simply copies.
 //
 // Usage: Begin() with the shown rows, which must stay unchanged until the refill ends; add and
 // read rows as on ListRows; Compare() to learn what differs, then MoveInto() the shown rows.
