@@ -4,20 +4,24 @@
 //    window (a note appended and the list refilled and drawn, then that row selected and removed
 //    by the Remove button, which also rewrites the notes file), then after 40 page scrolls;
 //    printed as ratios to the first cycle's (goal: <= 1.02 from cycle 1 to 200);
-//  - peak resident memory of start -> list drawn -> close at 100,000 and 1,000,000 notes, beside
-//    the notes file's size (goal: <= 3x the file at 1,000,000).
+//  - peak resident memory of start -> list drawn -> close, and of start -> list drawn -> one Add
+//    (the editor saved, the list refilled and drawn, the notes file rewritten) -> close, at
+//    100,000 and 1,000,000 notes, beside the notes file's size (goal: <= 3x the file at
+//    1,000,000, for both runs).
 // Run by hand under a display:
 //   xvfb-run -a -s "-screen 0 1600x1200x24" build/bench/bench_memory [cycles]
 
 #include "BenchSupport.h"
 #include "app/App.h"
 #include "app/Startup.h"
+#include "components/FlatButton.h"
 #include "components/ZipEngineHandle.h"
 #include "platform/host/PluginHost.h"
 #include "platform/windows/EventLoop.h"
 #include "platform/windows/Platform.h"
 #include "platform/windows/Window.h"
 #include "store/NoteStore.h"
+#include "ui/EditNoteWindow.h"
 #include "ui/NotesWindow.h"
 
 #include <algorithm>
@@ -26,6 +30,8 @@
 #include <cstring>
 #include <fstream>
 #include <glib.h>
+#include <glibmm/main.h>
+#include <gtkmm/entry.h>
 #include <malloc.h>
 #include <string>
 #include <sys/stat.h>
@@ -90,9 +96,32 @@ int WriteNotes(int count) {
     return 0;
 }
 
-// Child: start, list drawn, close; prints the peak resident KiB.
-int MeasurePeak() {
+// Saves the editor as soon as it shows, with a title typed, as a person adding a note would.
+void SaveEditorWhenShown() {
+    Glib::signal_timeout().connect(
+        [] {
+            for (Gtk::Window* shown : Gtk::Window::list_toplevels()) {
+                auto* editor = dynamic_cast<EditNoteWindow*>(shown);
+                if (editor && editor->get_visible() && !editor->IsClosed()) {
+                    editor->NoteTitleField().set_text("Call the supplier back");
+                    editor->btnSave().Press();
+                    return false;
+                }
+            }
+            return true;
+        },
+        10);
+}
+
+// Child: start, list drawn, with `add` one Add (saved, list drawn again, file rewritten), close;
+// prints the peak resident KiB.
+int MeasurePeak(bool add) {
     NotesWindow& window = Start();
+    if (add) {
+        SaveEditorWhenShown();
+        window.AddNoteButton_Pressed(window.AddNoteButton());
+        Settle();
+    }
     CloseWindow(window);
     EventLoop::Flush();
     std::printf("%ld\n", StatusKiB("VmHWM"));
@@ -158,7 +187,9 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--write") == 0)
         return WriteNotes(std::atoi(argv[2]));
     if (argc == 2 && std::strcmp(argv[1], "--peak") == 0)
-        return MeasurePeak();
+        return MeasurePeak(false);
+    if (argc == 2 && std::strcmp(argv[1], "--peak-add") == 0)
+        return MeasurePeak(true);
     if (argc == 3 && std::strcmp(argv[1], "--growth") == 0)
         return MeasureGrowth(std::atoi(argv[2]));
     const int cycles = argc > 1 ? std::max(2, std::atoi(argv[1])) : 200;
@@ -198,14 +229,20 @@ int main(int argc, char** argv) {
     }
 
     const long long largeBytes = MakeDataHome(large, 1000000);
-    std::printf("Peak resident memory, start -> list drawn -> close\n");
-    std::printf("  %9s %12s %12s %7s\n", "notes", "file MB", "peak MiB", "ratio");
+    std::printf("Peak resident memory\n");
+    std::printf("  %9s %-30s %10s %10s %7s\n", "notes", "run", "file MB", "peak MiB", "ratio");
     for (const auto& [count, home, bytes] :
          {std::tuple{100000, small, smallBytes}, std::tuple{1000000, large, largeBytes}}) {
-        const std::vector<std::string> lines = RunChild(home, {"--peak"});
-        const long kib = lines.empty() ? -1 : std::atol(lines.back().c_str());
-        std::printf("  %9d %12.1f %12.1f %7.2f%s\n", count, bytes / 1e6, kib / 1024.0,
-                    kib * 1024.0 / bytes, count == 1000000 ? "  (goal <= 3)" : "");
+        for (const auto& [mode, run] : {std::pair{"--peak", "start, list drawn, close"},
+                                        std::pair{"--peak-add", "start, list drawn, Add, close"}}) {
+            // Each run starts from the file as written: an Add leaves one more note in it.
+            MakeDataHome(home, count);
+            const std::vector<std::string> lines = RunChild(home, {mode});
+            const long kib = lines.empty() ? -1 : std::atol(lines.back().c_str());
+            std::printf("  %9d %-30s %10.1f %10.1f %7.2f%s\n", count, run, bytes / 1e6,
+                        kib / 1024.0, kib * 1024.0 / bytes,
+                        count == 1000000 ? "  (goal <= 3)" : "");
+        }
     }
     bench::RunProgram({"rm", "-rf", folder}, "/dev/null");
     return 0;

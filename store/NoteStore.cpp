@@ -197,7 +197,7 @@ std::optional<ReadFailure> ReadRows(const std::string& path, std::vector<NoteRef
             note->Category = query.Int64(category);
             changed.Check(query, category, "Category", row);
             note->CompletionDate = query.TextView(completionDate);
-            query.TextInto(details, note->Details);
+            note->Details = query.TextView(details);
             note->DueDate = query.TextView(dueDate);
             note->EntryDate = query.TextView(entryDate);
             note->Priority = query.Int64(priority);
@@ -207,7 +207,7 @@ std::optional<ReadFailure> ReadRows(const std::string& path, std::vector<NoteRef
             note->Stage = query.Int64(stage);
             changed.Check(query, stage, "Stage", row);
             note->StartedDate = query.TextView(startedDate);
-            query.TextInto(title, note->Title);
+            note->Title = query.TextView(title);
             loaded.push_back(std::move(note));
         }
         notice = changed.Message();

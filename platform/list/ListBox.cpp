@@ -209,11 +209,9 @@ void ListBox::RemoveAllRows() {
     }
     // The new rows are gathered beside the shown ones; the view is told only what differs, just
     // before it next draws, so that a refill after one added, changed or removed row costs the
-    // view (and an accessibility bridge watching it) that one row.
-    // Each refill starts from empty rows (SyncView lets go of the last): they learn their shape
-    // here.
-    refill_.SetColumns(ColumnCount());
-    refill_.SetCellReader(&cellReader_);
+    // view (and an accessibility bridge watching it) that one row. A refill begun again before
+    // the view took the last one up starts from nothing.
+    refill_.Begin(rows_, &cellReader_);
     refilling_ = true;
     ScheduleSync();
     if (hadSelection)
@@ -221,12 +219,18 @@ void ListBox::RemoveAllRows() {
 }
 
 void ListBox::AddRow(std::initializer_list<std::string_view> cells) {
-    Rows().Add(cells);
+    if (refilling_)
+        refill_.Add(cells);
+    else
+        rows_.Add(cells);
     RowAdded();
 }
 
 void ListBox::AddRow(const std::vector<std::string>& cells) {
-    Rows().Add(cells);
+    if (refilling_)
+        refill_.Add(cells);
+    else
+        rows_.Add(cells);
     RowAdded();
 }
 
@@ -235,7 +239,10 @@ void ListBox::SetCellReader(ListRows::CellReader reader) {
 }
 
 void ListBox::AddTaggedRow(std::shared_ptr<void> tag) {
-    Rows().AddTagged(std::move(tag));
+    if (refilling_)
+        refill_.AddTagged(std::move(tag));
+    else
+        rows_.AddTagged(std::move(tag));
     RowAdded();
 }
 
@@ -245,15 +252,18 @@ void ListBox::RowAdded() {
 }
 
 std::string ListBox::CellText(int row, int column) const {
-    return std::string(Rows().Cell(row, column));
+    return std::string(refilling_ ? refill_.Cell(row, column) : rows_.Cell(row, column));
 }
 
 void ListBox::SetRowTag(int row, std::shared_ptr<void> tag) {
-    Rows().SetTag(row, std::move(tag));
+    if (refilling_)
+        refill_.SetTag(row, std::move(tag));
+    else
+        rows_.SetTag(row, std::move(tag));
 }
 
 const std::shared_ptr<void>& ListBox::RowTag(int row) const {
-    return Rows().Tag(row);
+    return refilling_ ? refill_.Tag(row) : rows_.Tag(row);
 }
 
 int ListBox::SelectedIndex() const {
@@ -373,34 +383,27 @@ void ListBox::SyncView() {
     if (!refilling_)
         return;
     refilling_ = false;
-    const int oldCount = rows_.Count();
+    const ListRefill::Difference difference = refill_.Compare();
     const int newCount = refill_.Count();
-    int same = 0;
-    while (same < oldCount && same < newCount && rows_.SameTexts(same, refill_, same))
-        ++same;
-    int sameAtEnd = 0;
-    while (sameAtEnd < oldCount - same && sameAtEnd < newCount - same &&
-           rows_.SameTexts(oldCount - 1 - sameAtEnd, refill_, newCount - 1 - sameAtEnd))
-        ++sameAtEnd;
+    const int oldCount = difference.OldCount;
 
     selectionWatch_.block();
     // When many of the rows differ (the first fill, a restore of another file), the view takes
     // the new rows up faster in one go than row by row, and an accessibility bridge hears of one
     // model change instead of an event per row.
-    const int differ = std::max(oldCount, newCount) - same - sameAtEnd;
+    const int differ = std::max(oldCount, newCount) - difference.Same - difference.SameAtEnd;
     if (differ > WholeSwapRows && differ * 4 > oldCount + newCount) {
         // The view lets go of the old rows while the model still has them.
         gtk_tree_view_set_model(view_.gobj(), nullptr);
-        std::swap(rows_, refill_);
+        refill_.MoveInto(rows_);
         gtk_tree_view_set_model(view_.gobj(), model_);
     } else {
-        std::swap(rows_, refill_);
-        ListRowModel::RowsReplaced(model_, oldCount, same, sameAtEnd);
+        refill_.MoveInto(rows_);
+        ListRowModel::RowsReplaced(model_, oldCount, difference.Same, difference.SameAtEnd);
         // A row picked while the refill waited for the view was one of the old rows.
         view_.get_selection()->unselect_all();
     }
     // Neither is a change of selection: the refill left none.
     selectionWatch_.unblock();
-    refill_ = ListRows();
     DropCursor();
 }

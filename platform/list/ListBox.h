@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/drawing/DrawingSurface.h"
+#include "platform/list/ListRefill.h"
 #include "platform/list/ListRows.h"
 #include "platform/list/ListView.h"
 
@@ -18,7 +19,7 @@ class ListHeaderCell;
 // and cell backgrounds that run before the list draws its own text (a handler answering true
 // draws the text itself). Refilling removes all rows and adds them again; the view then takes up
 // only the rows that differ, so that a refill stays fast for lists of a million rows, also while
-// assistive technologies watch the list.
+// assistive technologies watch the list, and holds no second copy of the rows it keeps.
 class ListBox : public Gtk::ScrolledWindow {
 public:
     ListBox();
@@ -53,8 +54,8 @@ public:
     void SetCellReader(ListRows::CellReader reader);
     // Appends a row standing for tag, its texts read through the cell reader.
     void AddTaggedRow(std::shared_ptr<void> tag);
-    int LastAddedIndex() const { return Rows().Count() - 1; }
-    int RowCount() const { return Rows().Count(); }
+    int LastAddedIndex() const { return RowCount() - 1; }
+    int RowCount() const { return refilling_ ? refill_.Count() : rows_.Count(); }
     std::string CellText(int row, int column) const;
     void SetRowTag(int row, std::shared_ptr<void> tag);
     const std::shared_ptr<void>& RowTag(int row) const;
@@ -96,9 +97,6 @@ private:
     void CursorMoved();
     // Takes the cursor off every row while none is selected.
     void DropCursor();
-    // The rows that rows are added to and read from: a refill's until the view has them.
-    ListRows& Rows() { return refilling_ ? refill_ : rows_; }
-    const ListRows& Rows() const { return refilling_ ? refill_ : rows_; }
 
     std::vector<std::string> headings_;
     std::string accessibleName_;
@@ -106,8 +104,8 @@ private:
     std::vector<double> widths_; // -1 for "*"
     double fontPoints_ = 0;
     ListRows::CellReader cellReader_;
-    ListRows rows_;   // the rows the view shows
-    ListRows refill_; // a refill's rows, gathered until the view takes them up
+    ListRows rows_;     // the rows the view shows
+    ListRefill refill_; // a refill's rows, added to and read from until the view takes them up
     bool refilling_ = false;
     GtkTreeModel* model_ = nullptr;
     sigc::connection syncSoon_;

@@ -2,6 +2,7 @@
 
 #include "platform/system/Text.h"
 
+#include <iterator>
 #include <stdexcept>
 
 void ListRows::SetColumns(int columns) {
@@ -53,6 +54,41 @@ void ListRows::SetTag(int row, std::shared_ptr<void> tag) {
     entry.Tag = std::move(tag);
     if (!Kept(entry))
         entry.Key = Fingerprint(entry);
+}
+
+bool ListRows::StandsFor(int row, const void* tag) const {
+    if (row < 0 || row >= Count())
+        return false;
+    const Row& entry = rows_[row];
+    return !Kept(entry) && entry.Tag.get() == tag && Fingerprint(entry) == entry.Key;
+}
+
+void ListRows::AppendRows(const ListRows& other, int first, int last) {
+    for (int row = first; row < last; ++row) {
+        const Row& entry = other.rows_.at(row);
+        if (!Kept(entry)) {
+            rows_.push_back(entry);
+            continue;
+        }
+        rows_.push_back({entry.Tag, text_.size() | KeptBit});
+        text_.append(other.KeptRowText(entry));
+    }
+}
+
+void ListRows::EraseRows(int first, int last) {
+    rows_.erase(rows_.begin() + first, rows_.begin() + last);
+}
+
+void ListRows::InsertRows(int at, ListRows&& other) {
+    // Their kept texts move to the end of this buffer, and their starts with them.
+    const std::size_t moved = text_.size();
+    text_.append(other.text_);
+    for (Row& entry : other.rows_)
+        if (Kept(entry))
+            entry.Key += moved;
+    rows_.insert(rows_.begin() + at, std::make_move_iterator(other.rows_.begin()),
+                 std::make_move_iterator(other.rows_.end()));
+    other.Clear();
 }
 
 const ListRows::Row& ListRows::At(int row, int column) const {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -13,7 +14,9 @@
 // for). A row is added with its texts, which the rows keep, or by its tag alone, whose texts a
 // cell reader gives from the tag whenever they are read, so that a list of a million objects
 // holds no second copy of what the objects hold. The kept texts of all rows share one buffer, so
-// that adding a row, and emptying the list of many rows, cost next to no allocation.
+// that adding a row, and emptying the list of many rows, cost next to no allocation. The rows sit
+// in blocks rather than one array: a list of a million never moves them all to a twice-as-large
+// array, which would hold both at once.
 class ListRows {
 public:
     // The text of one cell of a row added by its tag: a text the tag's object holds, or one made
@@ -48,6 +51,18 @@ public:
     void SetTag(int row, std::shared_ptr<void> tag);
     const std::shared_ptr<void>& Tag(int row) const { return rows_.at(row).Tag; }
 
+    // Whether any row keeps its own texts (was added with them).
+    bool HoldsTexts() const { return !text_.empty(); }
+    // Whether the row was added by this tag and its texts still read as they did then.
+    bool StandsFor(int row, const void* tag) const;
+    // Appends copies of the other rows' rows first to last (not included); the tags are shared.
+    void AppendRows(const ListRows& other, int first, int last);
+    // Takes out the rows first to last (not included). The texts of rows that kept them stay in
+    // the buffer until Clear().
+    void EraseRows(int first, int last);
+    // Puts the other rows in before row `at`, in their order, and leaves the other rows empty.
+    void InsertRows(int at, ListRows&& other);
+
 private:
     // A row added with its texts has the kept bit in its key and the start of its texts below
     // it; a row added by its tag has a fingerprint of its texts, which tells a refill's rows
@@ -72,7 +87,7 @@ private:
     int columns_ = 0;
     const CellReader* reader_ = nullptr;
     std::string text_; // every kept cell, each followed by a NUL character
-    std::vector<Row> rows_;
+    std::deque<Row> rows_;
     mutable std::string scratch_; // what the reader made for the cell it read last
     mutable std::string cell_;    // the last cell read through the reader, as shown
 };

@@ -7,6 +7,7 @@
 #include <gdk/gdkkeysyms.h>
 #include <gdkmm/pixbuf.h>
 #include <gtkmm/offscreenwindow.h>
+#include <map>
 #include <tuple>
 #include <vector>
 
@@ -395,6 +396,104 @@ TEST_F(ListBoxTest, AnObjectChangedInPlaceIsAChangedRowAtTheNextRefill) {
     refill();
     EXPECT_EQ(list->CellText(2, 1), ShowableText(*objects[2]));
     EXPECT_EQ(objects[2]->size(), 10u);
+}
+
+// A refill of the objects already shown (a note added, changed or removed among many): the rows
+// kept read as before, stand for the very same objects, and only what differs reaches the view.
+TEST_F(ListBoxTest, ARefillOfTheShownObjectsKeepsEveryRowRight) {
+    UseTitleObjects();
+    using Object = std::shared_ptr<std::string>;
+    struct Case {
+        const char* what;
+        const char* order;  // the shown objects a to f by their letters; X, Y new ones
+        const char* edited; // a shown object whose text changes before the refill, or ""
+        std::vector<std::string> events;
+    } cases[] = {
+        {"one added at the end", "abcdefX", "", {"+6"}},
+        {"first removed", "bcdef", "", {"-0"}},
+        {"middle removed", "abdef", "", {"-2"}},
+        {"last removed", "abcde", "", {"-5"}},
+        {"one changed in place", "abcdef", "c", {"~2"}},
+        {"first and last changed", "abcdef", "af", {"~0", "~1", "~2", "~3", "~4", "~5"}},
+        {"one new in the middle", "abXcdef", "", {"+2"}},
+        {"two removed apart", "acdf", "", {"~1", "~2", "-3", "-3"}},
+        {"two swapped", "acbdef", "", {"~1", "~2"}},
+        {"removed, then one added", "abdefX", "", {"~2", "~3", "~4", "~5"}},
+        {"reversed", "fedcba", "", {"~0", "~1", "~2", "~3", "~4", "~5"}},
+        {"all new", "XY", "", {"~0", "~1", "-2", "-2", "-2", "-2"}},
+        {"emptied", "", "", {"-0", "-0", "-0", "-0", "-0", "-0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::map<char, Object> objects;
+        for (const char letter : std::string("abcdefXY"))
+            objects[letter] = std::make_shared<std::string>(std::string(1, letter));
+        list->RemoveAllRows();
+        for (const char letter : std::string("abcdef"))
+            list->AddTaggedRow(objects[letter]);
+        list->SyncView();
+
+        for (const char* letter = c.edited; *letter; ++letter)
+            *objects[*letter] += ", edited";
+        RowEvents seen(list->View());
+        list->RemoveAllRows();
+        std::vector<std::string> titles;
+        for (const char* letter = c.order; *letter; ++letter) {
+            list->AddTaggedRow(objects[*letter]);
+            titles.push_back(*objects[*letter]);
+        }
+        // Read before the view has them, then after.
+        for (const bool taken : {false, true}) {
+            if (taken)
+                list->SyncView();
+            ASSERT_EQ(list->RowCount(), static_cast<int>(titles.size()));
+            for (int row = 0; row < list->RowCount(); ++row) {
+                EXPECT_EQ(list->RowTag(row), objects[c.order[row]]) << "row " << row;
+                EXPECT_EQ(list->CellText(row, 1), titles[row]) << "row " << row;
+            }
+        }
+        EXPECT_EQ(seen.events, c.events);
+        EXPECT_EQ(ModelTitles(list->View()), titles);
+    }
+}
+
+TEST_F(ListBoxTest, ARowOfAShownObjectRetaggedOrJoinedByKeptRowsDuringARefillReadsRight) {
+    UseTitleObjects();
+    std::vector<std::shared_ptr<std::string>> objects;
+    for (const char* title : {"a", "b", "c", "d"})
+        objects.push_back(std::make_shared<std::string>(title));
+    auto showAll = [&] {
+        list->RemoveAllRows();
+        for (const auto& object : objects)
+            list->AddTaggedRow(object);
+        list->SyncView();
+    };
+
+    showAll();
+    list->RemoveAllRows();
+    for (const auto& object : objects)
+        list->AddTaggedRow(object);
+    auto other = std::make_shared<std::string>("B, another");
+    list->SetRowTag(1, other);
+    EXPECT_EQ(list->CellText(1, 1), "B, another");
+    list->SyncView();
+    EXPECT_EQ(ModelTitles(list->View()), (std::vector<std::string>{"a", "B, another", "c", "d"}));
+    EXPECT_EQ(list->RowTag(1), other);
+    EXPECT_EQ(list->RowTag(2), objects[2]);
+
+    showAll();
+    list->RemoveAllRows();
+    list->AddTaggedRow(objects[0]);
+    list->AddRow({"2", "kept", "Task"});
+    list->AddTaggedRow(objects[2]);
+    list->AddTaggedRow(objects[3]);
+    list->SyncView();
+    EXPECT_EQ(ModelTitles(list->View()), (std::vector<std::string>{"a", "kept", "c", "d"}));
+    EXPECT_EQ(list->CellText(1, 2), "Task");
+    EXPECT_EQ(list->RowTag(3), objects[3]);
+    // A list with kept rows refilled by objects again.
+    showAll();
+    EXPECT_EQ(ModelTitles(list->View()), (std::vector<std::string>{"a", "b", "c", "d"}));
 }
 
 // A byte moved from the end of one cell to the start of the next is a changed row, whatever the

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+// The text of a note's title or details, read and written as a std::string would be. A list of a
+// million notes holds two of them a note: the text lives in one heap block with its size, and the
+// note holds only that block's address, a quarter of a std::string's room; an empty text holds no
+// block. The heap block is as large as a std::string's would be.
+class NoteText {
+public:
+    NoteText() noexcept = default;
+    explicit NoteText(std::string_view text) { Assign(text); }
+    NoteText(const NoteText& other) : NoteText(other.View()) {}
+    NoteText(NoteText&& other) noexcept : block_(other.block_) { other.block_ = nullptr; }
+    NoteText& operator=(const NoteText& other) {
+        if (this != &other)
+            Assign(other.View());
+        return *this;
+    }
+    NoteText& operator=(NoteText&& other) noexcept;
+    NoteText& operator=(std::string_view text) {
+        Assign(text);
+        return *this;
+    }
+    ~NoteText() { ::operator delete(block_); }
+
+    const char* data() const { return block_ ? block_ + sizeof(std::size_t) : ""; }
+    const char* c_str() const { return data(); }
+    std::size_t size() const;
+    std::size_t length() const { return size(); }
+    bool empty() const { return block_ == nullptr; }
+    void clear() { Assign({}); }
+    const char* begin() const { return data(); }
+    const char* end() const { return data() + size(); }
+
+    std::string_view View() const { return {data(), size()}; }
+    operator std::string_view() const { return View(); }
+    operator std::string() const { return std::string(View()); }
+
+private:
+    void Assign(std::string_view text);
+
+    // Its size, then its bytes and a NUL; none for the empty text.
+    char* block_ = nullptr;
+};
+
+inline bool operator==(const NoteText& left, const NoteText& right) {
+    return left.View() == right.View();
+}
+inline bool operator==(const NoteText& left, std::string_view right) {
+    return left.View() == right;
+}
+inline bool operator==(std::string_view left, const NoteText& right) {
+    return left == right.View();
+}
+inline bool operator!=(const NoteText& left, const NoteText& right) {
+    return !(left == right);
+}
+inline bool operator!=(const NoteText& left, std::string_view right) {
+    return !(left == right);
+}
+inline bool operator!=(std::string_view left, const NoteText& right) {
+    return !(left == right);
+}
+
+inline std::string operator+(std::string left, const NoteText& right) {
+    return left.append(right.data(), right.size());
+}
+inline std::string operator+(const NoteText& left, std::string_view right) {
+    std::string text(left.View());
+    return text.append(right.data(), right.size());
+}
+
+inline std::ostream& operator<<(std::ostream& out, const NoteText& text) {
+    return out << text.View();
+}
