@@ -496,8 +496,9 @@ int32_t ezread(gz_stream* s, void* dest, uint32_t count) {
             break;
     }
     const auto produced = static_cast<int32_t>(count - s->stream.avail_out);
-    // Plain data are not checked against a trailer, so they have no CRC to keep.
-    if (!s->pass_through)
+    // Plain data are not checked against a trailer, so they have no CRC to keep. A read of
+    // nothing may come with no buffer, which crc32 would take for a fresh start.
+    if (!s->pass_through && s->stream.next_out != start)
         s->crc = crc32(s->crc, start, static_cast<uInt>(s->stream.next_out - start));
     // A call that failed before delivering anything says so, rather than passing for the end.
     if (produced == 0 && (s->status == Z_ERRNO || s->status == Z_DATA_ERROR))
@@ -530,7 +531,9 @@ int32_t ezwrite(gz_stream* s, const void* bytes, uint32_t count) {
     }
     // Only what deflate took belongs to the data the trailer's CRC describes.
     uint32_t accepted = count - s->stream.avail_in;
-    s->crc = crc32(s->crc, static_cast<const Bytef*>(bytes), accepted);
+    // zlib's crc32 answers its starting value when given no buffer, whatever the CRC so far.
+    if (accepted > 0)
+        s->crc = crc32(s->crc, static_cast<const Bytef*>(bytes), accepted);
     s->stream.avail_in = 0;
     return static_cast<int32_t>(accepted);
 }

@@ -41,7 +41,10 @@ void DateText::Assign(std::string_view text) {
     if (text.size() <= LocalCapacity) {
         // The text may be this object's own: moved into place before the old block goes.
         char* old = Far() ? Block() : nullptr;
-        std::memmove(bytes_, text.data(), text.size());
+        // An empty text may have no bytes behind it at all (SQLite's NULL), and memmove must
+        // not be given a null source even for nothing.
+        if (!text.empty())
+            std::memmove(bytes_, text.data(), text.size());
         Local(text.size());
         ::operator delete(old);
         return;

@@ -124,6 +124,30 @@ TEST_F(GzLayerTest, CharacterLineAndFormattedHelpers) {
     EXPECT_EQ(ezclose(r, nullptr, nullptr, nullptr), 0);
 }
 
+// Nothing written from no buffer, and nothing read into none, as zlib's own gz functions allow:
+// the member's CRC still covers exactly its data, for gzip and for the layer reading it back.
+TEST_F(GzLayerTest, NothingWrittenOrReadWithNoBufferLeavesTheMemberWhole) {
+    gz_stream* w = ez_open(path_.c_str(), "wb", nullptr, nullptr, nullptr, true);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(ezwrite(w, "Hello, ", 7), 7);
+    EXPECT_EQ(ezwrite(w, nullptr, 0), 0);
+    EXPECT_EQ(ezwrite(w, "world", 5), 5);
+    uint32_t crc = 0;
+    ASSERT_EQ(ezclose(w, nullptr, nullptr, &crc), 0);
+    EXPECT_EQ(crc, crc32(0, reinterpret_cast<const Bytef*>("Hello, world"), 12));
+    EXPECT_EQ(std::system(("gzip -t '" + path_ + "' 2>&1").c_str()), 0);
+
+    gz_stream* r = OpenRead();
+    ASSERT_NE(r, nullptr);
+    char text[32] = {};
+    EXPECT_EQ(ezread(r, text, 5), 5);
+    EXPECT_EQ(ezread(r, nullptr, 0), 0);
+    EXPECT_EQ(ezread(r, text + 5, sizeof text - 6), 7);
+    EXPECT_STREQ(text, "Hello, world");
+    EXPECT_EQ(ezread(r, text, 1), 0) << "the end, not a data error";
+    EXPECT_EQ(ezclose(r, nullptr, nullptr, nullptr), 0);
+}
+
 TEST_F(GzLayerTest, ErrorTextsNameThePathAndZlibsMessage) {
     int status = 0;
     EXPECT_STREQ(tessaly::gzerror(nullptr, &status), "stream error");

@@ -1,4 +1,8 @@
 #include "store/DateText.h"
+#include "store/NoteStore.h"
+#include "support/ReportReader.h"
+#include "support/SqlFile.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -50,4 +54,63 @@ TEST(DateText, HoldsEveryTextByteForByteAcrossCopiesMovesAndReassignments) {
         self = self;
         EXPECT_EQ(self, text.substr(text.size() / 2));
     }
+}
+
+// No bytes at all, as SQLite hands over a NULL column: whatever the text held before, in place or
+// on the heap, it ends empty and still a C string.
+TEST(DateText, TakesTextWithNoBytesBehindIt) {
+    for (const std::string& text : Texts) {
+        SCOPED_TRACE(text);
+        DateText assigned(text);
+        assigned = std::string_view();
+        DateText cleared(text);
+        cleared.clear();
+        for (const DateText* date : {&assigned, &cleared}) {
+            EXPECT_TRUE(date->empty());
+            EXPECT_STREQ(date->c_str(), "");
+        }
+    }
+    const DateText made{std::string_view()};
+    EXPECT_STREQ(made.c_str(), "");
+}
+
+// Notes another tool wrote (the sqlite3 program here) with NULL in date columns load with those
+// dates empty and every other field as written; saved again, the dates are empty texts.
+TEST(DateText, NullDatesWrittenBySqlite3LoadEmptyAndAreSavedAsEmptyTexts) {
+    TempFolder temp;
+    const FileLocation file = temp.Child("Notes.sqlite");
+    const auto sqlite3 = [&](const std::string& sql) {
+        return RunCommand("sqlite3 " + ShellQuoted(file.NativePath()) + " " + ShellQuoted(sql) +
+                          " 2>&1");
+    };
+    const CommandOutput written = sqlite3(
+        std::string(NoteTableSql) +
+        "INSERT INTO Note VALUES (2, 4, 'No dates', 'none at all', 1, 50, NULL, NULL, NULL, NULL);"
+        "INSERT INTO Note VALUES (0, 1, 'Some dates', '', 0, 0, '03/07/2024', NULL, "
+        "'12/31/1999', NULL);");
+    ASSERT_TRUE(written.Started && written.Status == 0)
+        << "sqlite3 (Debian package sqlite3) could not write the notes: " << written.Text;
+
+    NoteList notes;
+    ASSERT_EQ(NoteStore::Load(file, notes), std::nullopt);
+    ASSERT_EQ(notes.Count(), 2u);
+    const Note& none = *notes.At(0);
+    EXPECT_EQ(none.EntryDate.View(), "");
+    EXPECT_EQ(none.DueDate.View(), "");
+    EXPECT_EQ(none.StartedDate.View(), "");
+    EXPECT_EQ(none.CompletionDate.View(), "");
+    EXPECT_EQ(none.Title + "|" + none.Details, "No dates|none at all");
+    EXPECT_EQ(none.Category, 4);
+    EXPECT_EQ(none.Varozora, 50);
+    const Note& some = *notes.At(1);
+    EXPECT_EQ(some.EntryDate + "|" + some.DueDate + "|" + some.StartedDate + "|" +
+                  some.CompletionDate,
+              "03/07/2024||12/31/1999|");
+
+    ASSERT_EQ(NoteStore::Rewrite(file, notes), std::nullopt);
+    const CommandOutput saved = sqlite3(
+        "SELECT quote(EntryDate), quote(DueDate), quote(StartedDate), quote(CompletionDate) "
+        "FROM Note ORDER BY rowid;");
+    ASSERT_EQ(saved.Status, 0) << saved.Text;
+    EXPECT_EQ(saved.Text, "''|''|''|''\n'03/07/2024'|''|'12/31/1999'|''\n");
 }
