@@ -232,6 +232,19 @@ INSTANTIATE_TEST_SUITE_P(, SingleInstanceInTheTemporaryFolderTest,
                                            RuntimeCase{"NoRuntimeFolder", std::nullopt}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// One copy started from the desktop, whose runtime folder holds its lock, and one started after
+// `su`, whose runtime folder is another user's: they meet in the places they share.
+TEST_F(SingleInstanceWithoutLockPlacesTest, ACopyStartedAfterSuMeetsTheOneStartedFromTheDesktop) {
+    ScopedEnvironment runtimeFolder{"XDG_RUNTIME_DIR", world.Child("runtime").NativePath()};
+    auto desktop =
+        Start(temporary.NativePath(), {{"XDG_RUNTIME_DIR", home.Child("runtime").NativePath()}});
+    ASSERT_TRUE(MessagesBeforeTheMainWindow(*desktop)) << "the first copy's main window";
+
+    auto afterSu = Start(temporary.NativePath());
+    EXPECT_EQ(MessagesBeforeTheMainWindow(*afterSu), std::nullopt) << "a second main window";
+    EXPECT_TRUE(afterSu->EndsWithZero());
+}
+
 struct TakenPlaceCase {
     const char* name;
     // Puts something at the private place's name before the program starts, as another user could.
