@@ -59,6 +59,15 @@ bool _ClaimDataFolder() {
     switch (SingleInstance::Claim(folder, ApplicationIdStem, mainWindow)) {
     case SingleInstance::Outcome::First:
         return true;
+    case SingleInstance::Outcome::Unguarded:
+        // Said at every such start: the user may have started the other copy first, or may
+        // start one later, and only the user can tell.
+        ShowMessage("Brevant Varozora cannot rule out that another copy of it is already working "
+                    "with the notes in \u201C" +
+                    folder +
+                    "\u201D: no lock for that folder could be taken. Two copies would write over "
+                    "each other\u2019s notes; if another copy is open, close this one.");
+        return true;
     case SingleInstance::Outcome::OtherBroughtToFront:
         return false;
     case SingleInstance::Outcome::OtherRunning:

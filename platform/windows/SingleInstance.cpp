@@ -8,8 +8,11 @@
 #include <fcntl.h>
 #include <gio/gio.h>
 #include <gtkmm/window.h>
+#include <string>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
 #endif
@@ -54,16 +57,66 @@ Lock LockFolder(const std::string& folder) {
     return LockOpened(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
+// A folder named for the user in the temporary folder, made private (0700) when missing; -1 when
+// the name is taken by anything the user cannot trust: a symbolic link (another user could aim it
+// at a place of theirs), something not a folder, another user's folder, or a folder others may
+// write in (where another user could have left a file of the lock's name).
+int OpenPrivateFolder(const std::string& path) {
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        return -1;
+    // Checked on what was opened, not on the name, which another user could change in between.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() ||
+        (info.st_mode & 077) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // Where no lock can be had on the folder itself (it cannot be opened for reading): a lock file
-// named after the folder's application id in the user's runtime folder, or in the cache folder
-// where there is none, so that copies without a session bus still keep each other out.
-Lock LockBeside(const std::string& id) {
+// named after the folder's application id in the user's runtime folder, in the cache folder and in
+// a private folder of the user's in the temporary folder, so that copies without a session bus
+// still keep each other out. Each place that can hold it gets it: two starts in different
+// settings (one from the desktop, one after `su`) meet in the places they share.
+Lock LockBeside(const std::string& id, const std::string& idStem) {
+    std::vector<int> places;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string folder =
-        runtime && runtime[0] == '/' ? std::string(runtime) : std::string(g_get_user_cache_dir());
-    g_mkdir_with_parents(folder.c_str(), 0700);
-    const std::string path = folder + "/" + id + ".lock";
-    return LockOpened(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    std::vector<std::string> shared{g_get_user_cache_dir()};
+    if (runtime && runtime[0] == '/')
+        shared.insert(shared.begin(), runtime);
+    for (const std::string& folder : shared) {
+        g_mkdir_with_parents(folder.c_str(), 0700);
+        places.push_back(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    }
+    places.push_back(OpenPrivateFolder(std::string(g_get_tmp_dir()) + "/" + idStem + "-" +
+                                       std::to_string(::geteuid())));
+
+    const std::string name = id + ".lock";
+    std::vector<int> taken;
+    Lock lock = Lock::Unavailable;
+    for (int place : places) {
+        if (place < 0)
+            continue;
+        if (lock != Lock::HeldByOther) {
+            const int fd =
+                ::openat(place, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+            const Lock here = LockOpened(fd);
+            if (here == Lock::Taken)
+                taken.push_back(fd);
+            if (here != Lock::Unavailable)
+                lock = here;
+        }
+        ::close(place);
+    }
+    // A copy that closes lets go of what it took on the way.
+    if (lock == Lock::HeldByOther)
+        for (int fd : taken)
+            ::close(fd);
+    return lock;
 }
 
 // Registers the application id on the session bus; null when that failed outright. Without a
@@ -107,7 +160,7 @@ SingleInstance::Outcome SingleInstance::Claim(const std::string& folder, const s
     const std::string id = ApplicationId(folder, idStem);
     Lock lock = LockFolder(folder);
     if (lock == Lock::Unavailable)
-        lock = LockBeside(id);
+        lock = LockBeside(id, idStem);
     GApplication* application = Register(id);
     // Another copy answers for the folder. Also when the lock was free: the folder was deleted and
     // made anew while that copy ran, and its lock went with the old one.
@@ -120,11 +173,11 @@ SingleInstance::Outcome SingleInstance::Claim(const std::string& folder, const s
             g_object_unref(application);
         return Outcome::OtherRunning;
     }
-    // The first copy (or one on a file system without locks): it answers later starts.
+    // The first copy, or one that nothing could lock for: it answers later starts.
     if (application) {
         WindowToFront() = std::move(windowToFront);
         g_signal_connect(application, "activate", G_CALLBACK(&OnActivate), nullptr);
         // Kept for the whole run; it answers from the default main context.
     }
-    return Outcome::First;
+    return lock == Lock::Taken ? Outcome::First : Outcome::Unguarded;
 }

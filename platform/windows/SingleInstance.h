@@ -17,12 +17,14 @@ class Window;
 // first copy (over the bus) to bring the window `windowToFront` names to the front (raised, and
 // given the keyboard focus: the user has just asked for it), or, where there is no session bus,
 // only learns from the lock that the folder is in use. It writes nothing either way. A folder that
-// cannot be locked itself is locked through a file named after it in $XDG_RUNTIME_DIR (or the
-// user's cache folder).
+// cannot be locked itself is locked through a file named after it in $XDG_RUNTIME_DIR, in the
+// user's cache folder and in a private folder of the user's in the temporary folder; where none of
+// them can hold it, the start learns that a second copy cannot be ruled out.
 class SingleInstance {
 public:
     enum class Outcome {
         First,               // this copy runs; the folder is locked
+        Unguarded,           // this copy runs, but nothing could lock the folder
         OtherBroughtToFront, // another copy runs on the folder and was asked to come forward
         OtherRunning,        // another copy runs on the folder and could not be reached
     };

@@ -21,3 +21,11 @@ bool BecomeOrdinaryUser(const FileLocation& owned) {
             return false;
     return ::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0;
 }
+
+std::optional<uid_t> OrdinaryUserId() {
+    if (::geteuid() != 0)
+        return ::geteuid();
+    if (const passwd* nobody = ::getpwnam("nobody"))
+        return nobody->pw_uid;
+    return std::nullopt;
+}

@@ -1,5 +1,6 @@
 #include "support/RunningProgram.h"
 
+#include "support/OrdinaryUser.h"
 #include "support/X11Client.h"
 
 #include <chrono>
@@ -15,7 +16,8 @@ using Clock = std::chrono::steady_clock;
 
 RunningProgram::RunningProgram(const FileLocation& dataHome,
                                const std::optional<std::string>& busAddress,
-                               const Environment& environment) {
+                               const Environment& environment,
+                               const std::optional<FileLocation>& ordinaryUserOwning) {
     pid_ = fork();
     if (pid_ == 0) {
         setenv("XDG_DATA_HOME", dataHome.NativePath().c_str(), 1);
@@ -23,6 +25,8 @@ RunningProgram::RunningProgram(const FileLocation& dataHome,
             setenv("DBUS_SESSION_BUS_ADDRESS", busAddress->c_str(), 1);
         for (const auto& [name, value] : environment)
             setenv(name.c_str(), value.c_str(), 1);
+        if (ordinaryUserOwning && !BecomeOrdinaryUser(*ordinaryUserOwning))
+            _exit(126);
         execl(BREVANT_BIN_DIR "/brevant-varozora", "brevant-varozora", static_cast<char*>(nullptr));
         _exit(127);
     }

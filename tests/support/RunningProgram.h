@@ -15,7 +15,9 @@ class X11Client;
 // The program itself, started as a person starts it, on the display in $DISPLAY with
 // `dataHome` as the user's data folder (so its notes and settings live in the test's folder),
 // and on the session bus at `busAddress` when one is given (else on the test's own, if any),
-// with `environment` (name, value) set on top of the test's own (a language, say).
+// with `environment` (name, value) set on top of the test's own (a language, say), and, given
+// `ordinaryUserOwning`, as an ordinary user handed that folder first (BecomeOrdinaryUser): the
+// test's process keeps its own user, to set up and look at what that user may not.
 // A program still running when the object goes is killed.
 class RunningProgram {
 public:
@@ -23,7 +25,8 @@ public:
 
     explicit RunningProgram(const FileLocation& dataHome,
                             const std::optional<std::string>& busAddress = std::nullopt,
-                            const Environment& environment = {});
+                            const Environment& environment = {},
+                            const std::optional<FileLocation>& ordinaryUserOwning = std::nullopt);
     ~RunningProgram();
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;
