@@ -1,7 +1,8 @@
 #pragma once
 
+#include "store/TextOperators.h"
+
 #include <cstddef>
-#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -9,7 +10,7 @@
 // ("MM/dd/yyyy"), and a list of a million notes holds four of them a note: a text of up to 14
 // bytes is kept in the object itself, in half the room of a std::string, and only a longer one
 // (a date another tool wrote its own way, kept byte for byte) takes a heap block.
-class DateText {
+class DateText : public TextOperators<DateText> {
 public:
     DateText() noexcept { Local(0); }
     explicit DateText(std::string_view text) {
@@ -57,34 +58,3 @@ private:
     // The bytes and, in the last byte, their count; or the heap block's address and FarMark.
     char bytes_[sizeof(void*) * 2];
 };
-
-inline bool operator==(const DateText& left, const DateText& right) {
-    return left.View() == right.View();
-}
-inline bool operator==(const DateText& left, std::string_view right) {
-    return left.View() == right;
-}
-inline bool operator==(std::string_view left, const DateText& right) {
-    return left == right.View();
-}
-inline bool operator!=(const DateText& left, const DateText& right) {
-    return !(left == right);
-}
-inline bool operator!=(const DateText& left, std::string_view right) {
-    return !(left == right);
-}
-inline bool operator!=(std::string_view left, const DateText& right) {
-    return !(left == right);
-}
-
-inline std::string operator+(std::string left, const DateText& right) {
-    return left.append(right.data(), right.size());
-}
-inline std::string operator+(const DateText& left, std::string_view right) {
-    std::string text(left.View());
-    return text.append(right.data(), right.size());
-}
-
-inline std::ostream& operator<<(std::ostream& out, const DateText& text) {
-    return out << text.View();
-}

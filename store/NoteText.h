@@ -1,7 +1,8 @@
 #pragma once
 
+#include "store/TextOperators.h"
+
 #include <cstddef>
-#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -9,7 +10,7 @@
 // million notes holds two of them a note: the text lives in one heap block with its size, and the
 // note holds only that block's address, a quarter of a std::string's room; an empty text holds no
 // block. The heap block is as large as a std::string's would be.
-class NoteText {
+class NoteText : public TextOperators<NoteText> {
 public:
     NoteText() noexcept = default;
     explicit NoteText(std::string_view text) { Assign(text); }
@@ -46,34 +47,3 @@ private:
     // Its size, then its bytes and a NUL; none for the empty text.
     char* block_ = nullptr;
 };
-
-inline bool operator==(const NoteText& left, const NoteText& right) {
-    return left.View() == right.View();
-}
-inline bool operator==(const NoteText& left, std::string_view right) {
-    return left.View() == right;
-}
-inline bool operator==(std::string_view left, const NoteText& right) {
-    return left == right.View();
-}
-inline bool operator!=(const NoteText& left, const NoteText& right) {
-    return !(left == right);
-}
-inline bool operator!=(const NoteText& left, std::string_view right) {
-    return !(left == right);
-}
-inline bool operator!=(std::string_view left, const NoteText& right) {
-    return !(left == right);
-}
-
-inline std::string operator+(std::string left, const NoteText& right) {
-    return left.append(right.data(), right.size());
-}
-inline std::string operator+(const NoteText& left, std::string_view right) {
-    std::string text(left.View());
-    return text.append(right.data(), right.size());
-}
-
-inline std::ostream& operator<<(std::ostream& out, const NoteText& text) {
-    return out << text.View();
-}
