@@ -10,7 +10,9 @@
 #include "store/NoteAllocator.h"
 #include "store/ReplacedFile.h"
 #include "store/Statement.h"
+#include "store/StoredVersion.h"
 #include "store/Transaction.h"
+#include "store/WriteLock.h"
 
 #include <cerrno>
 #include <cstring>
@@ -126,6 +128,18 @@ const int BusyTimeoutMilliseconds = 5000;
 // How long a command waits for it when the file was held at the load already.
 const int RetryBusyTimeoutMilliseconds = 250;
 
+// Files whose last rewrite found another program using them; the next one waits less.
+std::set<std::string>& HeldFiles() {
+    static auto* files = new std::set<std::string>();
+    return *files;
+}
+
+// Files whose last rewrite found that another program had changed them since this run read them.
+std::set<std::string>& ChangedFiles() {
+    static auto* files = new std::set<std::string>();
+    return *files;
+}
+
 // Files the load could not read and that stay as they are for the rest of the run: another
 // program held them, or they could not be moved aside. No rewrite replaces them; a load that
 // reads one (after a restore) frees it again.
@@ -221,21 +235,10 @@ std::optional<ReadFailure> ReadRows(const std::string& path, std::vector<NoteRef
 // When a file was set aside, in its name: sorts as it reads.
 const char* const AsideTimeFormat = "yyyyMMdd-HHmmss";
 
-// A name beside `path` that nothing holds yet: "<file><kind><date>-<time>", with "-2", "-3"...
-// after it when a file of that second is there already.
-std::string FreeNameAside(const std::string& path, const char* kind) {
-    const std::string stem = path + kind + FormatDate(CurrentDateTime(), AsideTimeFormat);
-    std::string aside = stem;
-    struct stat status;
-    for (int n = 2; ::lstat(aside.c_str(), &status) == 0; ++n)
-        aside = stem + "-" + std::to_string(n);
-    return aside;
-}
-
 // Moves the file, and the side files SQLite keeps with it (a journal holds pages of it), to
 // "<file>.unreadable-<date>-<time>" in its folder; answers that name.
 std::string MoveAside(const std::string& path) {
-    const std::string aside = FreeNameAside(path, NoteStore::UnreadableMark);
+    const std::string aside = NoteStore::FreeNameAside(path, NoteStore::UnreadableMark);
     if (::rename(path.c_str(), aside.c_str()) != 0)
         throw IoError::FromErrno("cannot move " + QuotedText(path) + " aside");
     for (const char* suffix : ReplacedFile::SideFileSuffixes)
@@ -274,6 +277,28 @@ std::optional<std::string> NoteStore::LoadKept(const FileLocation& file, NoteLis
     return Read(file, notes, true);
 }
 
+bool NoteStore::FoundHeld(const FileLocation& file) {
+    return HeldFiles().count(FileReplacement::Target(file.NativePath())) > 0;
+}
+
+bool NoteStore::FoundChanged(const FileLocation& file) {
+    return ChangedFiles().count(FileReplacement::Target(file.NativePath())) > 0;
+}
+
+std::optional<std::string> NoteStore::ReadStored(const FileLocation& file, NoteList& notes) {
+    std::vector<NoteRef> loaded;
+    std::optional<std::string> notice;
+    const std::string target = FileReplacement::Target(file.NativePath());
+    struct stat status;
+    if (::stat(target.c_str(), &status) == 0) {
+        if (auto failure = ReadRows(target, loaded, notice, BusyTimeoutMilliseconds))
+            return failure->Message;
+    }
+    StoredVersion::Record(target);
+    notes.ReplaceAll(std::move(loaded));
+    return std::nullopt;
+}
+
 bool NoteStore::IsKept() {
     try {
         return IsKept(DataFolder::SQLiteFile());
@@ -299,6 +324,7 @@ std::optional<std::string> NoteStore::Read(const FileLocation& file, NoteList& n
         if (errno == ENOENT || errno == ENOTDIR) {
             // Nothing stored that a rewrite could replace.
             Release(path);
+            StoredVersion::Record(FileReplacement::Target(path));
             return std::nullopt;
         }
         const IoError error = IoError::FromErrno("cannot reach " + QuotedText(path));
@@ -317,6 +343,7 @@ std::optional<std::string> NoteStore::Read(const FileLocation& file, NoteList& n
         path, loaded, notice, again ? RetryBusyTimeoutMilliseconds : BusyTimeoutMilliseconds);
     if (!failure) {
         Release(path);
+        StoredVersion::Record(target);
         // The notes added while the file could not be read come after the stored ones.
         if (again)
             loaded.insert(loaded.end(), notes.begin(), notes.end());
@@ -342,6 +369,7 @@ std::optional<std::string> NoteStore::Read(const FileLocation& file, NoteList& n
                "): " + failure->Message;
     }
     Release(path);
+    StoredVersion::Record(target);
     std::string message = "The notes could not be read, so the file was moved aside to " +
                           QuotedText(aside) + " and a new Notes.sqlite begun: " + failure->Message;
     if (auto failed = Rewrite(file, notes))
@@ -349,26 +377,13 @@ std::optional<std::string> NoteStore::Read(const FileLocation& file, NoteList& n
     return message;
 }
 
-std::string NoteStore::SaveAside(const NoteList& notes) {
-    return OnDataFile([&](const FileLocation& file) { return SaveAside(file, notes); });
-}
-
-std::string NoteStore::SaveAside(const FileLocation& file, const NoteList& notes) {
-    const std::string target = FileReplacement::Target(file.NativePath());
-    // A closing that runs again (the display went during its message) writes the same file.
-    static auto* written = new std::map<std::string, std::string>();
-    auto found = written->find(target);
-    const std::string aside =
-        found != written->end() ? found->second : FreeNameAside(target, UnsavedMark);
-    (*written)[target] = aside;
-    const std::string kept = QuotedText(target) + " could not be read and is left as it is";
-    if (auto failed = Rewrite(FileLocation(aside), notes))
-        return kept + "; the notes of this run could not be saved beside it either: " + *failed;
-    // Restore replaces the whole notes file, so the hint must not lead anyone to swap the stored
-    // notes for this run's few.
-    return kept + ", so the notes of this run were saved to " + QuotedText(aside) +
-           " beside it. Restore Data opens that file in place of the notes file, so back up the "
-           "notes file first.";
+std::string NoteStore::FreeNameAside(const std::string& path, const char* kind) {
+    const std::string stem = path + kind + FormatDate(CurrentDateTime(), AsideTimeFormat);
+    std::string aside = stem;
+    struct stat status;
+    for (int n = 2; ::lstat(aside.c_str(), &status) == 0; ++n)
+        aside = stem + "-" + std::to_string(n);
+    return aside;
 }
 
 std::optional<std::string> NoteStore::NewestSetAside(const FileLocation& file) {
@@ -416,6 +431,7 @@ std::optional<std::string> NoteStore::Rewrite(const NoteList& notes) {
 std::optional<std::string> NoteStore::Rewrite(const FileLocation& file, const NoteList& notes) {
     // A link stays a link: the file it names is the one replaced.
     const std::string target = FileReplacement::Target(file.NativePath());
+    ChangedFiles().erase(target);
     if (IsKept(file))
         return OverwriteFailedPrefix + QuotedText(target) +
                " could not be read when the notes were loaded and is kept as it is";
@@ -450,11 +466,44 @@ std::optional<std::string> NoteStore::Rewrite(const FileLocation& file, const No
         return ExportFailedPrefix + std::string(error.what());
     }
 
-    ReplacedFile::RemoveSideFiles(target);
+    // SQLite's lock on the old file, held until the new one has taken its name: no other
+    // program is in the middle of a transaction on it, and none of its files are in use.
+    std::unique_ptr<WriteLock> lock;
+    struct stat status;
+    if (::stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+        try {
+            lock = std::make_unique<WriteLock>(target, HeldFiles().count(target)
+                                                           ? RetryBusyTimeoutMilliseconds
+                                                           : BusyTimeoutMilliseconds);
+        } catch (const DatabaseError&) {
+            // Not a database SQLite can lock (damaged, unreadable): no SQLite program can be
+            // using it either.
+        }
+        if (lock && !lock->Taken()) {
+            HeldFiles().insert(target);
+            return OverwriteFailedPrefix + std::string("another program is using ") +
+                   QuotedText(target) + ": " + lock->Refusal();
+        }
+        HeldFiles().erase(target);
+        if (StoredVersion::Changed(target)) {
+            ChangedFiles().insert(target);
+            return OverwriteFailedPrefix + std::string("another program changed ") +
+                   QuotedText(target) + " since it was read";
+        }
+    } else if (StoredVersion::Changed(target)) {
+        ChangedFiles().insert(target);
+        return OverwriteFailedPrefix + std::string("another program changed ") +
+               QuotedText(target) + " since it was read";
+    } else {
+        // Side files without their database belong to no one's transaction any more, and SQLite
+        // would play a stale journal back into the new file.
+        ReplacedFile::RemoveSideFiles(target);
+    }
     if (::rename(temporary->Path().c_str(), target.c_str()) != 0)
         return OverwriteFailedPrefix +
                std::string(IoError::FromErrno("cannot replace " + QuotedText(target)).what());
     temporary->Keep();
+    StoredVersion::Record(target);
     try {
         SyncFile(FileLocation(target).Parent().NativePath(),
                  "cannot write the folder of " + QuotedText(target), true);

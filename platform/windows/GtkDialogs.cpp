@@ -119,9 +119,9 @@ Gtk::Window* GtkDialogs::FrontWindow() {
 }
 
 void GtkDialogs::ShowMessage(const std::string& text) {
-    if (!PlatformReady() || SessionEnd::DisplayLost() || EventLoop::Quitting()) {
-        // Without a display, or once the program quits and no one can answer a box any more,
-        // the text still reaches the user's terminal.
+    if (!PlatformReady() || SessionEnd::Ending() || EventLoop::Quitting()) {
+        // Without a display, once the session ends, or once the program quits, no one may be
+        // there to answer a box: the text still reaches the user's terminal.
         std::fprintf(stderr, "%s\n", text.c_str());
         return;
     }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "store/Database.h"
+
+#include <memory>
+#include <string>
+
+// SQLite's own exclusive lock on a database file, taken the way any SQLite writer takes it, so
+// that the file can be replaced without breaking another program's use of it.
+//
+// Usage: WriteLock lock(path, milliseconds); if (!lock.Taken()) the file is another program's
+// for now; else replace the file, and let the lock go once the new one is in place.
+// Taking it rolls a journal left by a writer that died back into the file, and brings a file in
+// WAL mode back to a rollback journal, which SQLite does only when no other connection is
+// attached to its log (it then moves the log into the file and removes it itself). Failures
+// other than another program's use raise DatabaseError.
+class WriteLock {
+public:
+    WriteLock(const std::string& path, int milliseconds);
+    ~WriteLock();
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+
+    // False when another connection held the file past the wait, or is attached to its log.
+    bool Taken() const { return taken_; }
+    // SQLite's message for why it was not taken.
+    const std::string& Refusal() const { return refusal_; }
+
+private:
+    std::unique_ptr<Database> db_;
+    bool taken_ = false;
+    std::string refusal_;
+};
