@@ -106,8 +106,8 @@ TEST_F(SessionEndMidwayTest, ANewNoteLeftInItsEditorIsNotAdded) {
 }
 
 // The display going away while the closing shows a message (here: the notes file is held by
-// another program, so it is kept as it is) still lets the closing finish: the typed name is
-// saved and the program ends with 0.
+// another program, so the note added goes beside it) still lets the closing finish: the typed name
+// is saved and the program ends with 0.
 TEST_F(SessionEndMidwayTest, TheDisplayGoingAwayDuringTheClosingsMessageStillSavesTheName) {
     WriteNoteTitles(database, {"Call the plumber"});
     const std::string before = ReadFileBytes(FileLocation(database));
@@ -125,8 +125,15 @@ TEST_F(SessionEndMidwayTest, TheDisplayGoingAwayDuringTheClosingsMessageStillSav
         const unsigned long main = program.WaitForWindow(x11, "Brevant Varozora");
         ASSERT_NE(main, 0ul) << "the main window did not appear";
         TypeName(input, main, "Ada Lovelace");
-        ::kill(program.Pid(), SIGTERM);
+        ASSERT_TRUE(AddNote(program, x11, input, main, "Half a thought"));
         ASSERT_TRUE(program.WaitForShownWindows(x11, 2)) << "no message that the file is kept";
+        input.Focus(x11.ShownWindows(program.Pid()).back() == main
+                        ? x11.ShownWindows(program.Pid()).front()
+                        : x11.ShownWindows(program.Pid()).back());
+        input.Press("Return");
+        ASSERT_TRUE(program.WaitForShownWindows(x11, 1));
+        x11.SendDeleteWindow(main);
+        ASSERT_TRUE(program.WaitForShownWindows(x11, 2)) << "no message where the note went";
     }
 
     display.reset();
@@ -177,10 +184,24 @@ TEST_F(SessionEndMidwayTest, TheReplaceQuestionDoesNotKeepTheProgramRunning) {
     EXPECT_EQ(ReadFileBytes(older), "an older backup");
 }
 
-// A note added while another program holds the notes file cannot go into it; the closing puts it
-// into a file of its own beside it, once, even when the display goes during the closing's message
-// and the closing runs again.
-TEST_F(SessionEndMidwayTest, ANoteAddedWhileTheFileIsHeldIsSavedOnceBesideIt) {
+struct HeldEndCase {
+    const char* name;
+    int signal;
+    bool saysWhere; // the program itself, on its way out, says where the note went
+};
+
+void PrintTo(const HeldEndCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HeldRunEndTest : public ProgramOnOwnDisplay,
+                       public ::testing::WithParamInterface<HeldEndCase> {};
+
+// A note added while another program holds the notes file cannot go into it; it is on disk in a
+// file of the run's own beside it as soon as it is added, so that neither a kill nor a logout
+// loses it, and a logout never waits for anyone to read where it went.
+TEST_P(HeldRunEndTest, ANoteAddedWhileTheFileIsHeldIsOnDiskBesideItHoweverTheRunEnds) {
+    const HeldEndCase& c = GetParam();
     WriteNoteTitles(database, {"Call the plumber"});
     LockedDatabase other(database);
 
@@ -206,18 +227,26 @@ TEST_F(SessionEndMidwayTest, ANoteAddedWhileTheFileIsHeldIsSavedOnceBesideIt) {
         ASSERT_TRUE(program.WaitForShownWindows(x11, 2)) << "no message that the file is kept";
         dismissMessage();
         ASSERT_TRUE(program.WaitForShownWindows(x11, 1));
-        ::kill(program.Pid(), SIGTERM);
-        ASSERT_TRUE(program.WaitForShownWindows(x11, 2))
-            << "no message that says where the note went";
+        ::kill(program.Pid(), c.signal);
+        if (c.saysWhere)
+            ASSERT_TRUE(program.EndsWithZero(15)) << "the program waits for someone to answer";
+        else
+            ASSERT_TRUE(program.WaitForExit());
     }
 
-    display.reset();
-    ASSERT_TRUE(program.EndsWithZero());
     const std::vector<std::string> unsaved = FolderEntries(folder, "Notes.sqlite.unsaved-");
     ASSERT_EQ(unsaved.size(), 1u);
     EXPECT_EQ(QuerySql(folder.Child(unsaved[0]).NativePath(), "SELECT Title FROM Note"),
               std::vector<std::string>{"Half a thought"});
+    other.Release();
+    EXPECT_EQ(QuerySql(database, "SELECT Title FROM Note"),
+              std::vector<std::string>{"Call the plumber"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Ends, HeldRunEndTest,
+                         ::testing::Values(HeldEndCase{"Killed", SIGKILL, false},
+                                           HeldEndCase{"Terminated", SIGTERM, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct StartMessageCase {
     const char* name;
