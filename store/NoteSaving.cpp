@@ -14,6 +14,7 @@
 namespace {
 
 bool merged = false;
+bool inFile = false;
 
 // Notes files whose unsaved file the user has been told of in this run.
 std::set<std::string>& Told() {
@@ -109,6 +110,7 @@ std::optional<std::string> NoteSaving::Save(NoteList& notes, bool closing) {
 std::optional<std::string> NoteSaving::Save(const FileLocation& file, NoteList& notes,
                                             bool closing) {
     merged = false;
+    inFile = false;
     std::optional<std::string> notice;
     if (NoteStore::IsKept(file)) {
         notice = NoteStore::LoadKept(file, notes);
@@ -131,6 +133,7 @@ std::optional<std::string> NoteSaving::Save(const FileLocation& file, NoteList& 
         failed = NoteStore::Rewrite(file, notes);
     }
     if (!failed) {
+        inFile = true;
         UnsavedNotes::Retire(file);
         Told().erase(FileReplacement::Target(file.NativePath()));
         return notice;
@@ -142,4 +145,8 @@ std::optional<std::string> NoteSaving::Save(const FileLocation& file, NoteList& 
 
 bool NoteSaving::Merged() {
     return merged;
+}
+
+bool NoteSaving::InFile() {
+    return inFile;
 }

@@ -20,6 +20,9 @@ public:
     // the close, when they are still there), and any failure.
     static std::optional<std::string> Save(NoteList& notes, bool closing);
     static std::optional<std::string> Save(const FileLocation& file, NoteList& notes, bool closing);
-    // Whether the last Save read the notes of a kept file into the list.
+    // Whether the last Save read stored notes into the list (of a kept file, or another
+    // program's), so that the list shown must be filled again.
     static bool Merged();
+    // Whether the last Save wrote the list into the notes file.
+    static bool InFile();
 };

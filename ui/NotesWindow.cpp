@@ -350,17 +350,6 @@ void NotesWindow::SaveSettings() {
         ShowMessage(*error);
 }
 
-bool NotesWindow::ReadKeptNotes() {
-    if (!NoteStore::IsKept())
-        return false;
-    if (auto message = NoteStore::LoadKept(App::Instance().Notes))
-        ShowMessage(*message);
-    if (NoteStore::IsKept())
-        return true;
-    LoadNotes();
-    return false;
-}
-
 void NotesWindow::ExportNotesToSQLite() {
     // While another program keeps the notes file, the notes go to a file of the run's own beside
     // it; once the file can be read again, its notes come first in the list.

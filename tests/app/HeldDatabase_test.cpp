@@ -162,8 +162,9 @@ TEST_P(EarlierHeldRunTest, AStartNamesEveryUnsavedFileWrittenSinceTheNotesFile) 
             << paths[i] << " in: " << message;
     EXPECT_NE(message.find("Backup Data"), std::string::npos) << message;
     EXPECT_NE(message.find("Restore Data"), std::string::npos) << message;
-    if (c.notesFile)
+    if (c.notesFile) {
         EXPECT_EQ(Window::Find<NotesWindow>()->NotesList().RowCount(), 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, EarlierHeldRunTest,

@@ -1,3 +1,7 @@
+#include "app/App.h"
+#include "app/Startup.h"
+#include "platform/system/Text.h"
+#include "support/DataHomeTest.h"
 #include "support/OtherConnection.h"
 #include "support/PrivateDisplay.h"
 #include "support/ProgramScript.h"
@@ -6,6 +10,7 @@
 #include "support/TempFolder.h"
 #include "support/X11Client.h"
 #include "support/XTestInput.h"
+#include "ui/NotesWindow.h"
 
 #include <csignal>
 #include <gtest/gtest.h>
@@ -113,6 +118,65 @@ TEST_F(OtherProgramTest, AShellAttachedToTheLogKeepsWhatItCommitsAfterTheRun) {
     ASSERT_EQ(unsaved.size(), 1u);
     EXPECT_EQ(QuerySql(folder.Child(unsaved[0]).NativePath(), "SELECT Title FROM Note"),
               (Titles{"Stored", "Typed"}));
+}
+
+// The program's start-up in the test's process, with another program on the notes file while
+// the user backs the notes up or restores them.
+class OtherProgramInRunTest : public DataHomeTest {
+protected:
+    void SetUp() override {
+        DataHomeTest::SetUp();
+        MakeFolder();
+        WriteNoteTitles(database, {"Stored"});
+        _EarlyStartup();
+        App::Instance().Open(&_LateStartup);
+        window = Window::Find<NotesWindow>();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(dialogs->Messages.empty());
+    }
+
+    const std::string database = Folder().Child("Notes.sqlite").NativePath();
+    TempFolder elsewhere;
+    NotesWindow* window = nullptr;
+};
+
+// The backup writes the list first: rows another program stored meanwhile stay in the notes
+// file, the list shows them, and the copy holds them too.
+TEST_F(OtherProgramInRunTest, ABackupKeepsWhatAnotherProgramStoredMeanwhile) {
+    {
+        OtherConnection shell(database);
+        ASSERT_EQ(shell.Run("INSERT INTO Note (Title) VALUES ('From the shell')"), "ok");
+    }
+    const FileLocation backup = elsewhere.Child("Backup.sqlite");
+    dialogs->FileAnswers.push_back(backup);
+
+    EXPECT_TRUE(window->_FileBackupData_Action());
+    ASSERT_EQ(dialogs->Messages.size(), 2u);
+    EXPECT_EQ(dialogs->Messages[0].rfind("Another program changed " + QuotedText(database), 0), 0u)
+        << dialogs->Messages[0];
+    EXPECT_EQ(dialogs->Messages[1], "Your data has been copied.");
+    const Titles both{"Stored", "From the shell"};
+    EXPECT_EQ(QuerySql(database, "SELECT Title FROM Note"), both);
+    EXPECT_EQ(QuerySql(backup.NativePath(), "SELECT Title FROM Note"), both);
+    EXPECT_EQ(window->NotesList().RowCount(), 2);
+}
+
+// Restore Data replaces the notes file as a whole: never under another program's transaction.
+TEST_F(OtherProgramInRunTest, ARestoreLeavesAFileInTheMiddleOfAnotherProgramsWriteAlone) {
+    const FileLocation chosen = elsewhere.Child("Chosen.sqlite");
+    WriteNoteTitles(chosen.NativePath(), {"Chosen"});
+    OtherConnection shell(database);
+    ASSERT_EQ(shell.Run("BEGIN IMMEDIATE"), "ok");
+    ASSERT_EQ(shell.Run("INSERT INTO Note (Title) VALUES ('From the shell')"), "ok");
+    dialogs->FileAnswers.push_back(chosen);
+
+    EXPECT_FALSE(window->_FileRestoreData_Action());
+    ASSERT_EQ(dialogs->Messages.size(), 1u);
+    EXPECT_EQ(dialogs->Messages[0], "Restore failed: another program is using " +
+                                        QuotedText(database) + ": database is locked");
+    EXPECT_EQ(shell.Run("COMMIT"), "ok");
+    shell.Close();
+    EXPECT_EQ(QuerySql(database, "SELECT Title FROM Note"), (Titles{"Stored", "From the shell"}));
 }
 
 } // namespace

@@ -73,11 +73,12 @@ TEST_P(OtherWriteTest, RowsAnotherProgramCommittedStayAndTheUserIsTold) {
     const bool kept = c.stored.size() > 3;
     EXPECT_EQ(NoteSaving::Merged(), kept);
     EXPECT_EQ(TitlesOf(notes), c.stored) << "the list shows what the file holds";
-    if (kept)
+    if (kept) {
         EXPECT_NE(message.value_or("").find("Another program changed"), std::string::npos)
             << message.value_or("no message");
-    else
+    } else {
         EXPECT_EQ(message, std::nullopt);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -129,8 +130,9 @@ TEST_P(OtherLockTest, AFileInUseIsLeftToTheOtherProgramAndTheNotesGoBesideItMean
     EXPECT_EQ(NoteSaving::Save(file, notes, false), std::nullopt) << "said once is enough";
     EXPECT_EQ(QuerySql(*aside, "SELECT Title FROM Note").size(), 4u);
 
-    if (std::string(GetParam()).rfind("BEGIN", 0) == 0)
+    if (std::string(GetParam()).rfind("BEGIN", 0) == 0) {
         EXPECT_EQ(other.Run("COMMIT"), "ok") << "the other program's transaction is whole";
+    }
     other.Close();
     EXPECT_NE(NoteSaving::Save(file, notes, false), std::nullopt);
     const Titles all{"Stored", "Typed", "Typed later", "Typed last", "Theirs"};
