@@ -130,4 +130,7 @@ void GtkDialogs::ShowMessage(const std::string& text) {
         dialog.set_transient_for(*owner);
     dialog.set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
     RunModal(dialog);
+    // Ended by the session's end rather than read: the terminal keeps the text.
+    if (SessionEnd::Ending() || EventLoop::Quitting())
+        std::fprintf(stderr, "%s\n", text.c_str());
 }

@@ -1,3 +1,4 @@
+#include "platform/system/Text.h"
 #include "support/GtkTest.h"
 #include "support/LockedDatabase.h"
 #include "support/PrivateDisplay.h"
@@ -105,10 +106,13 @@ TEST_F(SessionEndMidwayTest, ANewNoteLeftInItsEditorIsNotAdded) {
     EXPECT_EQ(ReadFileBytes(folder.Child("DidorazaVodivivo.txt")), "Ada Lovelace\n");
 }
 
-// The display going away while the closing shows a message (here: the notes file is held by
-// another program, so the note added goes beside it) still lets the closing finish: the typed name
-// is saved and the program ends with 0.
-TEST_F(SessionEndMidwayTest, TheDisplayGoingAwayDuringTheClosingsMessageStillSavesTheName) {
+class ClosingMessageEndTest : public ProgramOnOwnDisplay,
+                              public ::testing::WithParamInterface<EndCase> {};
+
+// The session ending while the closing shows a message (here: the notes file is held by another
+// program, so the note added goes beside it) still lets the closing finish without anyone
+// answering: the typed name is saved and the program ends with 0.
+TEST_P(ClosingMessageEndTest, TheSessionEndingDuringTheClosingsMessageStillSavesTheName) {
     WriteNoteTitles(database, {"Call the plumber"});
     const std::string before = ReadFileBytes(FileLocation(database));
     LockedDatabase other(database);
@@ -136,11 +140,19 @@ TEST_F(SessionEndMidwayTest, TheDisplayGoingAwayDuringTheClosingsMessageStillSav
         ASSERT_TRUE(program.WaitForShownWindows(x11, 2)) << "no message where the note went";
     }
 
-    display.reset();
-    ASSERT_TRUE(program.EndsWithZero());
+    if (GetParam().signal)
+        ::kill(program.Pid(), GetParam().signal);
+    else
+        display.reset();
+    ASSERT_TRUE(program.EndsWithZero(15));
     EXPECT_EQ(ReadFileBytes(folder.Child("DidorazaVodivivo.txt")), "Ada Lovelace\n");
     EXPECT_EQ(ReadFileBytes(FileLocation(database)), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ends, ClosingMessageEndTest,
+                         ::testing::Values(EndCase{"Terminate", SIGTERM},
+                                           EndCase{"DisplayGone", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Backup's save dialog asks "Replace?" in a loop of GTK's own when the typed name exists. A
 // logout then saves what lives in memory, answers the question as Cancel (the older file stays)
@@ -204,8 +216,9 @@ TEST_P(HeldRunEndTest, ANoteAddedWhileTheFileIsHeldIsOnDiskBesideItHoweverTheRun
     const HeldEndCase& c = GetParam();
     WriteNoteTitles(database, {"Call the plumber"});
     LockedDatabase other(database);
+    const std::string errors = data.Child("stderr.txt").NativePath();
 
-    RunningProgram program(data.Location());
+    RunningProgram program(data.Location(), std::nullopt, {}, errors);
     {
         X11Client x11;
         XTestInput input;
@@ -238,6 +251,12 @@ TEST_P(HeldRunEndTest, ANoteAddedWhileTheFileIsHeldIsOnDiskBesideItHoweverTheRun
     ASSERT_EQ(unsaved.size(), 1u);
     EXPECT_EQ(QuerySql(folder.Child(unsaved[0]).NativePath(), "SELECT Title FROM Note"),
               std::vector<std::string>{"Half a thought"});
+    if (c.saysWhere) {
+        const std::string said = ReadFileBytes(FileLocation(errors));
+        EXPECT_NE(said.find("were saved to " + QuotedText(folder.Child(unsaved[0]).NativePath())),
+                  std::string::npos)
+            << said;
+    }
     other.Release();
     EXPECT_EQ(QuerySql(database, "SELECT Title FROM Note"),
               std::vector<std::string>{"Call the plumber"});

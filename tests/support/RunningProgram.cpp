@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -15,9 +16,15 @@ using Clock = std::chrono::steady_clock;
 
 RunningProgram::RunningProgram(const FileLocation& dataHome,
                                const std::optional<std::string>& busAddress,
-                               const Environment& environment) {
+                               const Environment& environment,
+                               const std::optional<std::string>& errorFile) {
     pid_ = fork();
     if (pid_ == 0) {
+        if (errorFile) {
+            const int fd = ::open(errorFile->c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+            if (fd >= 0)
+                ::dup2(fd, 2);
+        }
         setenv("XDG_DATA_HOME", dataHome.NativePath().c_str(), 1);
         if (busAddress)
             setenv("DBUS_SESSION_BUS_ADDRESS", busAddress->c_str(), 1);

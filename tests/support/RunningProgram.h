@@ -21,9 +21,11 @@ class RunningProgram {
 public:
     using Environment = std::vector<std::pair<std::string, std::string>>;
 
+    // With `errorFile`, what the program writes to its standard error stream goes there.
     explicit RunningProgram(const FileLocation& dataHome,
                             const std::optional<std::string>& busAddress = std::nullopt,
-                            const Environment& environment = {});
+                            const Environment& environment = {},
+                            const std::optional<std::string>& errorFile = std::nullopt);
     ~RunningProgram();
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;
