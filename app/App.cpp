@@ -11,6 +11,7 @@
 #include "store/UnsavedNotes.h"
 #include "ui/NotesWindow.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -112,24 +113,28 @@ void App::LoadNotesFromSQLite() {
     // A run that ended while the notes file was kept from it (cut short by a kill, or closed by
     // the session's end with nobody to read its message) left its notes beside the file, and
     // the file has not been written since: say where they are, whatever this start found.
+    std::optional<std::string> message;
     const std::vector<std::string> untold = UnsavedNotes::Untold(file);
     if (!untold.empty()) {
         std::string names;
         for (const std::string& path : untold)
             names += (names.empty() ? "" : ", ") + QuotedText(path);
-        ShowMessage(std::string(untold.size() == 1 ? "The notes of an earlier run are"
-                                                   : "The notes of earlier runs are") +
-                    " not in Notes.sqlite but beside it, in " + names +
-                    ". To bring them back without losing the notes stored now, first save those "
-                    "with Backup Data, then open the earlier file with Restore Data.");
-        return;
+        message = std::string(untold.size() == 1 ? "The notes of an earlier run are"
+                                                 : "The notes of earlier runs are") +
+                  " not in Notes.sqlite but beside it, in " + names +
+                  ". To bring them back without losing the notes stored now, first save those "
+                  "with Backup Data, then open the earlier file with Restore Data.";
     }
-    if (error || Notes.Count() > 0)
-        return;
     // A start after a move aside that never said so, cut short by a kill or the session's end,
     // begins with no notes: the user must hear where they are.
-    if (auto earlier = NoteStore::NewestSetAside(file))
-        ShowMessage("There are no notes in Notes.sqlite, but earlier notes are kept beside it; "
-                    "the newest are in " +
-                    QuotedText(*earlier) + ".");
+    if (!error && Notes.Count() == 0) {
+        const auto earlier = NoteStore::NewestSetAside(file);
+        if (earlier && std::find(untold.begin(), untold.end(), *earlier) == untold.end())
+            message = (message ? *message + "\n" : std::string()) +
+                      "There are no notes in Notes.sqlite, but earlier notes are kept beside it; "
+                      "the newest are in " +
+                      QuotedText(*earlier) + ".";
+    }
+    if (message)
+        ShowMessage(*message);
 }

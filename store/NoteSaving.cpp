@@ -35,10 +35,13 @@ std::optional<std::string> Joined(const std::optional<std::string>& first,
 std::optional<std::string> SaveAside(const FileLocation& file, const NoteList& notes, bool closing,
                                      const std::string& why) {
     const std::string target = FileReplacement::Target(file.NativePath());
-    // Nothing of this run to keep (the notes file was never read, and nothing was added).
-    if (notes.Count() == 0 && !UnsavedNotes::Path(file) && NoteStore::IsKept(file))
-        return std::nullopt;
     const std::string kept = QuotedText(target) + " " + why + " and is left as it is";
+    // Nothing of this run to keep (the notes file was never read, and nothing was added).
+    if (notes.Count() == 0 && !UnsavedNotes::Path(file) && NoteStore::IsKept(file)) {
+        if (closing)
+            return kept + "; this run added no notes.";
+        return std::nullopt;
+    }
     if (auto failed = UnsavedNotes::Write(file, notes))
         return kept + "; the notes of this run could not be saved beside it either: " + *failed;
     if (!closing && !Told().insert(target).second)
@@ -67,9 +70,10 @@ NoteValue ValueOf(const Note& note) {
 // Adds the notes another program stored in the file that the list does not hold (as many times
 // as they are stored beyond those in the list), after the list's own, in stored order.
 std::optional<std::string> TakeOthersNotes(const FileLocation& file, NoteList& notes,
-                                           std::size_t& added) {
+                                           std::size_t& added,
+                                           std::optional<std::string>& movedAside) {
     NoteList stored;
-    if (auto unread = NoteStore::ReadStored(file, stored))
+    if (auto unread = NoteStore::ReadStored(file, stored, movedAside))
         return unread;
     std::map<NoteValue, std::size_t> listed;
     for (const NoteRef& note : notes)
@@ -122,10 +126,16 @@ std::optional<std::string> NoteSaving::Save(const FileLocation& file, NoteList& 
     // Another program may commit again between the reading and the writing; a few rounds.
     for (int round = 0; failed && NoteStore::FoundChanged(file) && round < 3; ++round) {
         std::size_t added = 0;
-        if (auto unread = TakeOthersNotes(file, notes, added))
-            return Joined(notice, "Notes.sqlite was changed by another program, and the changes "
-                                  "could not be read, so it is left as it is: " +
-                                      *unread);
+        std::optional<std::string> movedAside;
+        if (auto unread = TakeOthersNotes(file, notes, added, movedAside)) {
+            if (NoteStore::FoundHeld(file))
+                break;
+            return Joined(notice, SaveAside(file, notes, closing,
+                                            "was changed by another program so that it cannot "
+                                            "be read (" +
+                                                *unread + "),"));
+        }
+        notice = Joined(notice, movedAside);
         if (added > 0) {
             merged = true;
             notice = Joined(notice, OthersNotesMessage(file, added));
@@ -138,7 +148,7 @@ std::optional<std::string> NoteSaving::Save(const FileLocation& file, NoteList& 
         Told().erase(FileReplacement::Target(file.NativePath()));
         return notice;
     }
-    if (NoteStore::FoundHeld(file))
+    if (NoteStore::FoundHeld(file) || NoteStore::FoundChanged(file))
         return Joined(notice, SaveAside(file, notes, closing, "is in use by another program"));
     return Joined(notice, failed);
 }

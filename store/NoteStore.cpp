@@ -285,14 +285,29 @@ bool NoteStore::FoundChanged(const FileLocation& file) {
     return ChangedFiles().count(FileReplacement::Target(file.NativePath())) > 0;
 }
 
-std::optional<std::string> NoteStore::ReadStored(const FileLocation& file, NoteList& notes) {
+std::optional<std::string> NoteStore::ReadStored(const FileLocation& file, NoteList& notes,
+                                                 std::optional<std::string>& movedAside) {
     std::vector<NoteRef> loaded;
     std::optional<std::string> notice;
     const std::string target = FileReplacement::Target(file.NativePath());
     struct stat status;
     if (::stat(target.c_str(), &status) == 0) {
-        if (auto failure = ReadRows(target, loaded, notice, BusyTimeoutMilliseconds))
-            return failure->Message;
+        if (auto failure = ReadRows(target, loaded, notice, BusyTimeoutMilliseconds)) {
+            if (failure->Locked) {
+                HeldFiles().insert(target);
+                return failure->Message;
+            }
+            // As at the load: a file that cannot be read is never lost, nor written over.
+            try {
+                const std::string aside = MoveAside(target);
+                movedAside = "Another program changed " + QuotedText(target) +
+                             " so that its notes cannot be read, so it was moved aside to " +
+                             QuotedText(aside) +
+                             " and a new Notes.sqlite begun: " + failure->Message;
+            } catch (const IoError& error) {
+                return failure->Message + " (" + error.what() + ")";
+            }
+        }
     }
     StoredVersion::Record(target);
     notes.ReplaceAll(std::move(loaded));

@@ -66,9 +66,11 @@ public:
     // Whether the last rewrite found that another program had changed the file since this run
     // last read or wrote it, and so left it as it is: its rows are to be read in first.
     static bool FoundChanged(const FileLocation& file);
-    // Reads the file's rows as they stand into `notes`, with none of the load's steps for a file
-    // that cannot be read (it answers why instead); a missing file reads as no rows.
-    static std::optional<std::string> ReadStored(const FileLocation& file, NoteList& notes);
+    // Reads the file's rows as they stand into `notes` (a missing file reads as no rows). A file
+    // that cannot be read is moved aside as the load does, and `movedAside` says where; one held
+    // by another program (FoundHeld() then) or that cannot be moved is left: the answer says why.
+    static std::optional<std::string> ReadStored(const FileLocation& file, NoteList& notes,
+                                                 std::optional<std::string>& movedAside);
 
     // The table as the rewrite makes it.
     static const char* const CreateTableSql;

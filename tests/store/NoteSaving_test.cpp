@@ -100,6 +100,25 @@ INSTANTIATE_TEST_SUITE_P(
             {"Stored", "Typed", "Typed later"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A file another program changed so that the notes cannot be read from it is neither lost nor
+// written over: it is moved aside, as the load does with such a file, and the list is written anew.
+TEST_F(NoteSavingTest, AFileAnotherProgramMadeUnreadableIsMovedAsideWhole) {
+    ASSERT_EQ(NoteSaving::Save(file, notes, false), std::nullopt);
+    RunSql(database, "DROP TABLE Note; CREATE TABLE Note (Title TEXT); "
+                     "INSERT INTO Note VALUES ('Theirs')");
+    const std::string theirs = ReadFileBytes(file);
+
+    const std::string message = NoteSaving::Save(file, notes, false).value_or("no message");
+    const Titles aside = FolderEntries(temp.Location(), "Notes.sqlite.unreadable-");
+    ASSERT_EQ(aside.size(), 1u) << message;
+    EXPECT_EQ(ReadFileBytes(temp.Child(aside[0])), theirs);
+    EXPECT_EQ(message, "Another program changed " + QuotedText(database) +
+                           " so that its notes cannot be read, so it was moved aside to " +
+                           QuotedText(temp.Child(aside[0]).NativePath()) +
+                           " and a new Notes.sqlite begun: no such column: Category");
+    EXPECT_EQ(StoredTitles(), (Titles{"Stored", "Typed"}));
+}
+
 class OtherLockTest : public NoteSavingTest, public ::testing::WithParamInterface<const char*> {};
 
 // Another program in the middle of a transaction (or attached to the file's write-ahead log) is
