@@ -267,6 +267,52 @@ INSTANTIATE_TEST_SUITE_P(Ends, HeldRunEndTest,
                                            HeldEndCase{"Terminated", SIGTERM, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A crash in a held run loses no more than the command in flight: killed while it writes the
+// second note beside the held file (at the rename that would put it in place), the first note is
+// there, and the notes file is as it was.
+TEST_F(SessionEndMidwayTest, AKillWhileAHeldRunWritesLosesOnlyThatCommand) {
+    WriteNoteTitles(database, {"Call the plumber"});
+    LockedDatabase other(database);
+
+    RunningProgram program(data.Location(), std::nullopt, {}, std::nullopt,
+                           {"strace", "-f", "-qq", "-o", "/dev/null", "-e",
+                            "trace=rename,renameat,renameat2", "-e",
+                            "inject=rename,renameat,renameat2:signal=KILL:when=2"});
+    {
+        X11Client x11;
+        XTestInput input;
+        ASSERT_TRUE(input.Available());
+        auto dismissMessage = [&] {
+            const unsigned long main = x11.FindShownWindow(program.Pid(), "Brevant Varozora");
+            for (unsigned long window : x11.ShownWindows(program.Pid()))
+                if (window != main) {
+                    input.Focus(window);
+                    input.Press("Return");
+                    return;
+                }
+        };
+        ASSERT_TRUE(program.WaitForShownWindows(x11, 1)) << "no message that the file is held";
+        dismissMessage();
+        const unsigned long main = program.WaitForWindow(x11, "Brevant Varozora");
+        ASSERT_NE(main, 0ul) << "the main window did not appear";
+        ASSERT_TRUE(AddNote(program, x11, input, main, "First thought"));
+        ASSERT_TRUE(program.WaitForShownWindows(x11, 2)) << "no message that the file is kept";
+        dismissMessage();
+        ASSERT_TRUE(program.WaitForShownWindows(x11, 1));
+        AddNote(program, x11, input, main, "Second thought");
+        const std::optional<int> status = program.WaitForExit();
+        ASSERT_TRUE(status && WIFSIGNALED(*status)) << "not killed at the second write";
+    }
+
+    const std::vector<std::string> unsaved = FolderEntries(folder, "Notes.sqlite.unsaved-");
+    ASSERT_EQ(unsaved.size(), 1u);
+    EXPECT_EQ(QuerySql(folder.Child(unsaved[0]).NativePath(), "SELECT Title FROM Note"),
+              std::vector<std::string>{"First thought"});
+    other.Release();
+    EXPECT_EQ(QuerySql(database, "SELECT Title FROM Note"),
+              std::vector<std::string>{"Call the plumber"});
+}
+
 struct StartMessageCase {
     const char* name;
     // Leaves the data folder so that start-up shows a message while it loads the notes.
