@@ -9,6 +9,7 @@
 
 #include <map>
 #include <set>
+#include <string_view>
 #include <tuple>
 
 namespace {
@@ -57,9 +58,11 @@ std::optional<std::string> SaveAside(const FileLocation& file, const NoteList& n
            "notes file first.";
 }
 
-// The value of every field, to tell a note the other program left as it was from one it wrote.
-using NoteValue = std::tuple<std::int64_t, std::int64_t, std::string, std::string, std::int64_t,
-                             std::int64_t, std::string, std::string, std::string, std::string>;
+// Every field of the note, its texts as views (the list may be long), to tell a note the other
+// program left as it was from one it wrote. Valid while the note is.
+using NoteValue = std::tuple<std::int64_t, std::int64_t, std::string_view, std::string_view,
+                             std::int64_t, std::int64_t, std::string_view, std::string_view,
+                             std::string_view, std::string_view>;
 
 NoteValue ValueOf(const Note& note) {
     return NoteValue{note.Priority,    note.Category,      note.Title,     note.Details,
