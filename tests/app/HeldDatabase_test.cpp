@@ -84,6 +84,30 @@ TEST_F(HeldDatabaseTest, NotesAddedWhileTheFileWasHeldFollowTheStoredOnesOnceItI
     EXPECT_EQ(dialogs->Messages.size(), messages);
 }
 
+// Each command of a held run is on disk when it returns, a removal as much as an add; once the
+// file frees, what the run left of its notes follows the stored ones, and its own file goes.
+TEST_F(HeldDatabaseTest, EveryCommandOfAHeldRunIsOnDiskBesideTheFileUntilItFrees) {
+    AddNote("Typed one");
+    AddNote("Typed two");
+    const Titles unsaved = FolderEntries(Folder(), "Notes.sqlite.unsaved-");
+    ASSERT_EQ(unsaved.size(), 1u);
+    const std::string aside = Folder().Child(unsaved[0]).NativePath();
+    EXPECT_EQ(QuerySql(aside, "SELECT Title FROM Note"), (Titles{"Typed one", "Typed two"}));
+    EXPECT_EQ(dialogs->Messages.size(), 2u) << "where the notes go is said once";
+
+    window->NotesList().SetSelectedIndex(0);
+    window->RemoveNoteButton().Press();
+    EXPECT_EQ(QuerySql(aside, "SELECT Title FROM Note"), Titles{"Typed two"});
+    EXPECT_TRUE(ReadFileBytes(FileLocation(database)) == stored);
+
+    other->Release();
+    AddNote("Typed three");
+    EXPECT_EQ(QuerySql(database, "SELECT Title FROM Note"),
+              (Titles{"Stored one", "Stored two", "Typed two", "Typed three"}));
+    EXPECT_FALSE(FileLocation(aside).Exists()) << "its notes are in the notes file now";
+    EXPECT_EQ(dialogs->Messages.size(), 2u);
+}
+
 TEST_F(HeldDatabaseTest, NotesAddedWhileTheFileStaysHeldAreSavedBesideItWhereRestoreTakesThem) {
     AddNote("Typed one");
     Close();
