@@ -238,11 +238,24 @@ const char* const AsideTimeFormat = "yyyyMMdd-HHmmss";
 // Moves the file, and the side files SQLite keeps with it (a journal holds pages of it), to
 // "<file>.unreadable-<date>-<time>" in its folder; answers that name.
 std::string MoveAside(const std::string& path) {
+    // Never from under another program's transaction: its journal must stay where it looks.
+    std::unique_ptr<WriteLock> lock;
+    try {
+        lock = std::make_unique<WriteLock>(path, BusyTimeoutMilliseconds);
+    } catch (const DatabaseError&) {
+        // Not a database SQLite can lock, so no SQLite program is using it either.
+    }
+    if (lock && !lock->Taken())
+        throw IoError("another program is using " + QuotedText(path) + ": " + lock->Refusal(),
+                      EBUSY);
     const std::string aside = NoteStore::FreeNameAside(path, NoteStore::UnreadableMark);
     if (::rename(path.c_str(), aside.c_str()) != 0)
         throw IoError::FromErrno("cannot move " + QuotedText(path) + " aside");
-    for (const char* suffix : ReplacedFile::SideFileSuffixes)
-        ::rename((path + suffix).c_str(), (aside + suffix).c_str());
+    // Under the lock, SQLite has rolled back or folded in what lay beside the file, and what
+    // lies there now is the lock's own.
+    if (!lock)
+        for (const char* suffix : ReplacedFile::SideFileSuffixes)
+            ::rename((path + suffix).c_str(), (aside + suffix).c_str());
     return aside;
 }
 

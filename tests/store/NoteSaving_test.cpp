@@ -1,6 +1,7 @@
 #include "platform/system/Text.h"
 #include "store/NoteSaving.h"
 #include "store/NoteStore.h"
+#include "store/ReplacedFile.h"
 #include "store/UnsavedNotes.h"
 #include "support/LockedDatabase.h"
 #include "support/OtherConnection.h"
@@ -117,6 +118,29 @@ TEST_F(NoteSavingTest, AFileAnotherProgramMadeUnreadableIsMovedAsideWhole) {
                            QuotedText(temp.Child(aside[0]).NativePath()) +
                            " and a new Notes.sqlite begun: no such column: Category");
     EXPECT_EQ(StoredTitles(), (Titles{"Stored", "Typed"}));
+}
+
+// A file the notes cannot be read from is moved aside whole, but never from under another
+// program's transaction: its journal is its own until it commits.
+TEST(UnreadableNotesFileTest, AFileInTheMiddleOfAnotherProgramsWriteIsNotMovedAside) {
+    TempFolder temp;
+    const FileLocation file = temp.Child("Notes.sqlite");
+    RunSql(file.NativePath(), "CREATE TABLE Other (x); INSERT INTO Other VALUES (1)");
+    OtherConnection other(file.NativePath());
+    for (const char* sql : {"BEGIN IMMEDIATE", "INSERT INTO Other VALUES (2)"})
+        ASSERT_EQ(other.Run(sql), "ok") << sql;
+
+    NoteList notes;
+    const std::string message = NoteStore::Load(file, notes).value_or("no message");
+    EXPECT_EQ(message.rfind("The notes could not be read, and " + QuotedText(file.NativePath()) +
+                                " is left as it is",
+                            0),
+              0u)
+        << message;
+    EXPECT_EQ(other.Run("COMMIT"), "ok");
+    other.Close();
+    EXPECT_EQ(QuerySql(file.NativePath(), "SELECT count(*) FROM Other"), Titles{"2"});
+    EXPECT_EQ(FolderEntries(temp.Location()), Titles{"Notes.sqlite"});
 }
 
 class OtherLockTest : public NoteSavingTest, public ::testing::WithParamInterface<const char*> {};
