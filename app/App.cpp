@@ -5,6 +5,7 @@
 #include "platform/system/Text.h"
 #include "platform/windows/Dialogs.h"
 #include "store/DataFolder.h"
+#include "store/FilesAside.h"
 #include "store/NoteStore.h"
 #include "store/ReplacedFile.h"
 #include "store/Settings.h"
@@ -128,7 +129,7 @@ void App::LoadNotesFromSQLite() {
     // A start after a move aside that never said so, cut short by a kill or the session's end,
     // begins with no notes: the user must hear where they are.
     if (!error && Notes.Count() == 0) {
-        const auto earlier = NoteStore::NewestSetAside(file);
+        const auto earlier = FilesAside::Newest(file);
         if (earlier && std::find(untold.begin(), untold.end(), *earlier) == untold.end())
             message = (message ? *message + "\n" : std::string()) +
                       "There are no notes in Notes.sqlite, but earlier notes are kept beside it; "

@@ -50,11 +50,7 @@ void DatabaseFileCopy::ReplaceWithCopy(const FileLocation& source, const FileLoc
     std::unique_ptr<WriteLock> lock;
     struct stat status;
     if (::stat(replaced.NativePath().c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
-        try {
-            lock = std::make_unique<WriteLock>(replaced.NativePath(), BusyTimeoutMilliseconds);
-        } catch (const DatabaseError&) {
-            // No database SQLite can lock, so no SQLite program is using it either.
-        }
+        lock = WriteLock::OnDatabase(replaced.NativePath(), BusyTimeoutMilliseconds);
         if (lock && !lock->Taken()) {
             ::unlink(temporary.NativePath().c_str());
             throw IoError("another program is using " + QuotedText(target.NativePath()) + ": " +

@@ -1,12 +1,12 @@
 #include "store/NoteStore.h"
 
 #include "platform/system/DatabaseError.h"
-#include "platform/system/DateTime.h"
 #include "platform/system/FileReplacement.h"
 #include "platform/system/IoError.h"
 #include "platform/system/Text.h"
 #include "store/DataFolder.h"
 #include "store/Database.h"
+#include "store/FilesAside.h"
 #include "store/NoteAllocator.h"
 #include "store/ReplacedFile.h"
 #include "store/Statement.h"
@@ -15,10 +15,7 @@
 #include "store/WriteLock.h"
 
 #include <cerrno>
-#include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
-#include <map>
 #include <set>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -232,23 +229,15 @@ std::optional<ReadFailure> ReadRows(const std::string& path, std::vector<NoteRef
     return std::nullopt;
 }
 
-// When a file was set aside, in its name: sorts as it reads.
-const char* const AsideTimeFormat = "yyyyMMdd-HHmmss";
-
 // Moves the file, and the side files SQLite keeps with it (a journal holds pages of it), to
 // "<file>.unreadable-<date>-<time>" in its folder; answers that name.
 std::string MoveAside(const std::string& path) {
     // Never from under another program's transaction: its journal must stay where it looks.
-    std::unique_ptr<WriteLock> lock;
-    try {
-        lock = std::make_unique<WriteLock>(path, BusyTimeoutMilliseconds);
-    } catch (const DatabaseError&) {
-        // Not a database SQLite can lock, so no SQLite program is using it either.
-    }
+    const std::unique_ptr<WriteLock> lock = WriteLock::OnDatabase(path, BusyTimeoutMilliseconds);
     if (lock && !lock->Taken())
         throw IoError("another program is using " + QuotedText(path) + ": " + lock->Refusal(),
                       EBUSY);
-    const std::string aside = NoteStore::FreeNameAside(path, NoteStore::UnreadableMark);
+    const std::string aside = FilesAside::FreeName(path, NoteStore::UnreadableMark);
     if (::rename(path.c_str(), aside.c_str()) != 0)
         throw IoError::FromErrno("cannot move " + QuotedText(path) + " aside");
     // Under the lock, SQLite has rolled back or folded in what lay beside the file, and what
@@ -405,53 +394,6 @@ std::optional<std::string> NoteStore::Read(const FileLocation& file, NoteList& n
     return message;
 }
 
-std::string NoteStore::FreeNameAside(const std::string& path, const char* kind) {
-    const std::string stem = path + kind + FormatDate(CurrentDateTime(), AsideTimeFormat);
-    std::string aside = stem;
-    struct stat status;
-    for (int n = 2; ::lstat(aside.c_str(), &status) == 0; ++n)
-        aside = stem + "-" + std::to_string(n);
-    return aside;
-}
-
-std::optional<std::string> NoteStore::NewestSetAside(const FileLocation& file) {
-    const FileLocation target(FileReplacement::Target(file.NativePath()));
-    std::optional<std::string> newest;
-    std::pair<std::string, long> newestKey;
-    const std::string name = target.Name();
-    DIR* folder = ::opendir(target.Parent().NativePath().c_str());
-    if (!folder)
-        return std::nullopt;
-    while (const dirent* found = ::readdir(folder)) {
-        const std::string entry = found->d_name;
-        for (const char* mark : {UnreadableMark, UnsavedMark}) {
-            const std::string stem = name + mark;
-            if (entry.compare(0, stem.size(), stem) != 0)
-                continue;
-            // "<date>-<time>", then "-<n>" for a second file of the same second.
-            const std::string when = entry.substr(stem.size());
-            const std::size_t length = std::strlen(AsideTimeFormat);
-            if (when.size() < length)
-                continue;
-            long n = 1;
-            if (when.size() > length) {
-                const std::string count = when.substr(length);
-                if (count.size() < 2 || count.size() > 10 || count[0] != '-' ||
-                    count.find_first_not_of("0123456789", 1) != std::string::npos)
-                    continue; // a side file of SQLite's, or not one of ours
-                n = std::stol(count.substr(1));
-            }
-            const std::pair<std::string, long> key{when.substr(0, length), n};
-            if (!newest || key > newestKey) {
-                newest = target.Parent().Child(entry).NativePath();
-                newestKey = key;
-            }
-        }
-    }
-    ::closedir(folder);
-    return newest;
-}
-
 std::optional<std::string> NoteStore::Rewrite(const NoteList& notes) {
     return OnDataFile([&](const FileLocation& file) { return Rewrite(file, notes); });
 }
@@ -499,14 +441,9 @@ std::optional<std::string> NoteStore::Rewrite(const FileLocation& file, const No
     std::unique_ptr<WriteLock> lock;
     struct stat status;
     if (::stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
-        try {
-            lock = std::make_unique<WriteLock>(target, HeldFiles().count(target)
-                                                           ? RetryBusyTimeoutMilliseconds
-                                                           : BusyTimeoutMilliseconds);
-        } catch (const DatabaseError&) {
-            // Not a database SQLite can lock (damaged, unreadable): no SQLite program can be
-            // using it either.
-        }
+        lock =
+            WriteLock::OnDatabase(target, HeldFiles().count(target) ? RetryBusyTimeoutMilliseconds
+                                                                    : BusyTimeoutMilliseconds);
         if (lock && !lock->Taken()) {
             HeldFiles().insert(target);
             return OverwriteFailedPrefix + std::string("another program is using ") +

@@ -42,13 +42,6 @@ public:
     // a message (the rewrite that follows says so). Nothing happens for a file that is not kept.
     static std::optional<std::string> LoadKept(NoteList& notes);
     static std::optional<std::string> LoadKept(const FileLocation& file, NoteList& notes);
-    // A name beside `path` that nothing holds yet: "<file><kind><date>-<time>", with "-2",
-    // "-3"... after it when a file of that second is there already (kind: a mark below).
-    static std::string FreeNameAside(const std::string& path, const char* kind);
-    // The newest file beside this one that a load moved aside, or that a run kept from a held
-    // file wrote its notes to; nothing when there is none.
-    static std::optional<std::string> NewestSetAside(const FileLocation& file);
-
     // Replaces the file by a new database holding the notes in list order. The new database is
     // written beside the old one under a hidden temporary name of the program's own and renamed
     // over it only when complete and on disk, so a failure leaves the old file whole. A symbolic

@@ -1,6 +1,7 @@
 #include "store/UnsavedNotes.h"
 
 #include "platform/system/FileReplacement.h"
+#include "store/FilesAside.h"
 #include "store/NoteStore.h"
 #include "store/ReplacedFile.h"
 
@@ -39,7 +40,7 @@ std::optional<std::string> UnsavedNotes::Write(const FileLocation& file, const N
     auto found = RunFiles().find(target);
     const std::string aside = found != RunFiles().end()
                                   ? found->second
-                                  : NoteStore::FreeNameAside(target, NoteStore::UnsavedMark);
+                                  : FilesAside::FreeName(target, NoteStore::UnsavedMark);
     RunFiles()[target] = aside;
     return NoteStore::Rewrite(FileLocation(aside), notes);
 }

@@ -47,3 +47,11 @@ WriteLock::~WriteLock() {
     if (taken_)
         sqlite3_exec(db_->Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
+
+std::unique_ptr<WriteLock> WriteLock::OnDatabase(const std::string& path, int milliseconds) {
+    try {
+        return std::make_unique<WriteLock>(path, milliseconds);
+    } catch (const DatabaseError&) {
+        return nullptr;
+    }
+}

@@ -18,6 +18,9 @@ class WriteLock {
 public:
     WriteLock(const std::string& path, int milliseconds);
     ~WriteLock();
+    // The lock on `path`, or nothing when it is no database SQLite can lock (damaged, unreadable,
+    // not a database at all): no SQLite program can be using it then either.
+    static std::unique_ptr<WriteLock> OnDatabase(const std::string& path, int milliseconds);
     WriteLock(const WriteLock&) = delete;
     WriteLock& operator=(const WriteLock&) = delete;
 

@@ -14,15 +14,18 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
-// The first child of `wrapper` once it has one (up to 10 seconds); the wrapper itself otherwise.
-pid_t WrappedChild(pid_t wrapper) {
+// The first child of `wrapper` once it has one (waiting up to `wait`); the wrapper itself
+// otherwise.
+pid_t WrappedChild(pid_t wrapper, Clock::duration wait = std::chrono::seconds(20)) {
     const std::string children =
         "/proc/" + std::to_string(wrapper) + "/task/" + std::to_string(wrapper) + "/children";
-    for (auto end = Clock::now() + std::chrono::seconds(10); Clock::now() < end;) {
+    for (auto end = Clock::now() + wait;;) {
         std::ifstream list(children);
         pid_t child = 0;
         if (list >> child && child > 0)
             return child;
+        if (Clock::now() >= end)
+            break;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return wrapper;
@@ -60,7 +63,8 @@ RunningProgram::RunningProgram(const FileLocation& dataHome,
         _exit(127);
     }
     program_ = pid_;
-    if (!wrapper.empty() && pid_ > 0)
+    wrapped_ = !wrapper.empty();
+    if (wrapped_ && pid_ > 0)
         program_ = WrappedChild(pid_);
 }
 
@@ -68,6 +72,8 @@ RunningProgram::~RunningProgram() {
     if (pid_ <= 0 || ended_)
         return;
     // A tracer killed first would leave the program running, detached.
+    if (program_ == pid_ && wrapped_)
+        program_ = WrappedChild(pid_, std::chrono::seconds(0));
     if (program_ != pid_ && program_ > 0)
         kill(program_, SIGKILL);
     kill(pid_, SIGKILL);

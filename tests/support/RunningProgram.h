@@ -61,6 +61,7 @@ public:
 private:
     pid_t pid_ = -1;     // the process started, the wrapper when there is one
     pid_t program_ = -1; // the program's
+    bool wrapped_ = false;
     bool ended_ = false;
     int status_ = 0;
 };
