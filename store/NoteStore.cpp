@@ -440,7 +440,8 @@ std::optional<std::string> NoteStore::Rewrite(const FileLocation& file, const No
     // program is in the middle of a transaction on it, and none of its files are in use.
     std::unique_ptr<WriteLock> lock;
     struct stat status;
-    if (::stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+    const bool exists = ::stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+    if (exists) {
         lock =
             WriteLock::OnDatabase(target, HeldFiles().count(target) ? RetryBusyTimeoutMilliseconds
                                                                     : BusyTimeoutMilliseconds);
@@ -450,20 +451,17 @@ std::optional<std::string> NoteStore::Rewrite(const FileLocation& file, const No
                    QuotedText(target) + ": " + lock->Refusal();
         }
         HeldFiles().erase(target);
-        if (StoredVersion::Changed(target)) {
-            ChangedFiles().insert(target);
-            return OverwriteFailedPrefix + std::string("another program changed ") +
-                   QuotedText(target) + " since it was read";
-        }
-    } else if (StoredVersion::Changed(target)) {
+    }
+    // Rows another program committed since would go with the old file: they are read in first.
+    if (StoredVersion::Changed(target)) {
         ChangedFiles().insert(target);
         return OverwriteFailedPrefix + std::string("another program changed ") +
                QuotedText(target) + " since it was read";
-    } else {
-        // Side files without their database belong to no one's transaction any more, and SQLite
-        // would play a stale journal back into the new file.
-        ReplacedFile::RemoveSideFiles(target);
     }
+    // Side files without their database belong to no one's transaction any more, and SQLite
+    // would play a stale journal back into the new file.
+    if (!exists)
+        ReplacedFile::RemoveSideFiles(target);
     if (::rename(temporary->Path().c_str(), target.c_str()) != 0)
         return OverwriteFailedPrefix +
                std::string(IoError::FromErrno("cannot replace " + QuotedText(target)).what());
