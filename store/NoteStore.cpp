@@ -453,7 +453,7 @@ std::optional<std::string> NoteStore::Rewrite(const FileLocation& file, const No
         HeldFiles().erase(target);
     }
     // Rows another program committed since would go with the old file: they are read in first.
-    if (StoredVersion::Changed(target)) {
+    if (StoredVersion::Changed(target, lock.get())) {
         ChangedFiles().insert(target);
         return OverwriteFailedPrefix + std::string("another program changed ") +
                QuotedText(target) + " since it was read";

@@ -55,3 +55,12 @@ std::unique_ptr<WriteLock> WriteLock::OnDatabase(const std::string& path, int mi
         return nullptr;
     }
 }
+
+bool WriteLock::ReadHeader(void* bytes, int count, long offset) const {
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db_->Handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file) !=
+            SQLITE_OK ||
+        !file || !file->pMethods)
+        return false;
+    return file->pMethods->xRead(file, bytes, count, offset) == SQLITE_OK;
+}

@@ -28,6 +28,10 @@ public:
     bool Taken() const { return taken_; }
     // SQLite's message for why it was not taken.
     const std::string& Refusal() const { return refusal_; }
+    // Reads bytes of the file through SQLite's own handle of it; false when they are not there.
+    // No other descriptor of the file may be opened and closed while the lock is held: closing
+    // it would end the lock.
+    bool ReadHeader(void* bytes, int count, long offset) const;
 
 private:
     std::unique_ptr<Database> db_;

@@ -8,7 +8,9 @@
 #include "support/SqlFile.h"
 #include "support/TempFolder.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -100,6 +102,29 @@ INSTANTIATE_TEST_SUITE_P(
             {"BEGIN IMMEDIATE", "INSERT INTO Note (Title) VALUES ('Theirs')", "ROLLBACK"},
             {"Stored", "Typed", "Typed later"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A commit of another program right after a save may leave the file's size and time as they
+// were (timestamps are coarse); SQLite's own change counter tells it all the same.
+TEST_F(NoteSavingTest, AChangeThatLeavesSizeAndTimeAsTheyWereIsSeen) {
+    ASSERT_EQ(NoteSaving::Save(file, notes, false), std::nullopt);
+    struct stat before;
+    ASSERT_EQ(::stat(database.c_str(), &before), 0);
+    {
+        OtherConnection other(database);
+        ASSERT_EQ(other.Run("UPDATE Note SET Details = 'theirs' WHERE Title = 'Stored'"), "ok");
+    }
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, database.c_str(), times, 0), 0);
+    struct stat after;
+    ASSERT_EQ(::stat(database.c_str(), &after), 0);
+    ASSERT_EQ(after.st_size, before.st_size);
+
+    const auto message = NoteSaving::Save(file, notes, false);
+    EXPECT_NE(message.value_or("").find("Another program changed"), std::string::npos)
+        << message.value_or("no message");
+    EXPECT_EQ(QuerySql(database, "SELECT Title || ':' || Details FROM Note"),
+              (Titles{"Stored:", "Typed:", "Stored:theirs"}));
+}
 
 // A file another program changed so that the notes cannot be read from it is neither lost nor
 // written over: it is moved aside, as the load does with such a file, and the list is written anew.
