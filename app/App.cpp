@@ -5,11 +5,14 @@
 #include "platform/system/Text.h"
 #include "platform/windows/Dialogs.h"
 #include "store/DataFolder.h"
+#include "store/FilesAside.h"
 #include "store/NoteStore.h"
 #include "store/ReplacedFile.h"
 #include "store/Settings.h"
+#include "store/UnsavedNotes.h"
 #include "ui/NotesWindow.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -99,19 +102,40 @@ bool App::CheckDataFolder() {
 }
 
 void App::LoadNotesFromSQLite() {
-    if (auto error = NoteStore::Load(Notes)) {
+    const std::optional<std::string> error = NoteStore::Load(Notes);
+    if (error)
         ShowMessage(*error);
-        return;
-    }
-    if (Notes.Count() > 0)
-        return;
-    // A start after a move aside (or a run kept from a held file) that never said so, cut short
-    // by a kill or the session's end, begins with no notes: the user must hear where they are.
+    FileLocation file("");
     try {
-        if (auto earlier = NoteStore::NewestSetAside(DataFolder::SQLiteFile()))
-            ShowMessage("There are no notes in Notes.sqlite, but earlier notes are kept beside it; "
-                        "the newest are in " +
-                        QuotedText(*earlier) + ".");
+        file = DataFolder::SQLiteFile();
     } catch (const IoError&) {
+        return;
     }
+    // A run that ended while the notes file was kept from it (cut short by a kill, or closed by
+    // the session's end with nobody to read its message) left its notes beside the file, and
+    // the file has not been written since: say where they are, whatever this start found.
+    std::optional<std::string> message;
+    const std::vector<std::string> untold = UnsavedNotes::Untold(file);
+    if (!untold.empty()) {
+        std::string names;
+        for (const std::string& path : untold)
+            names += (names.empty() ? "" : ", ") + QuotedText(path);
+        message = std::string(untold.size() == 1 ? "The notes of an earlier run are"
+                                                 : "The notes of earlier runs are") +
+                  " not in Notes.sqlite but beside it, in " + names +
+                  ". To bring them back without losing the notes stored now, first save those "
+                  "with Backup Data, then open the earlier file with Restore Data.";
+    }
+    // A start after a move aside that never said so, cut short by a kill or the session's end,
+    // begins with no notes: the user must hear where they are.
+    if (!error && Notes.Count() == 0) {
+        const auto earlier = FilesAside::Newest(file);
+        if (earlier && std::find(untold.begin(), untold.end(), *earlier) == untold.end())
+            message = (message ? *message + "\n" : std::string()) +
+                      "There are no notes in Notes.sqlite, but earlier notes are kept beside it; "
+                      "the newest are in " +
+                      QuotedText(*earlier) + ".";
+    }
+    if (message)
+        ShowMessage(*message);
 }

@@ -5,6 +5,7 @@
 #include "platform/host/PluginHost.h"
 #include "platform/system/IoError.h"
 #include "platform/windows/Dialogs.h"
+#include "platform/windows/EventLoop.h"
 #include "platform/windows/Platform.h"
 #include "platform/windows/SessionEnd.h"
 #include "platform/windows/SingleInstance.h"
@@ -89,6 +90,10 @@ void _EndSession() {
         // The display went while the closing showed a message, and that closing never resumes:
         // its steps run again, their messages going to the terminal now.
         window->Event_Closing();
+    } else {
+        // A signal while the closing shows a message: nobody may be there to answer it, so the
+        // message ends, and the closing goes on with its further messages on the terminal.
+        EventLoop::QuitAll();
     }
 }
 

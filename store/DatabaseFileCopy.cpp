@@ -8,11 +8,20 @@
 #include "store/NoteStore.h"
 #include "store/ReplacedFile.h"
 #include "store/Statement.h"
+#include "store/WriteLock.h"
 
 #include <cerrno>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// How long a copy waits for another program to let go of the file it replaces, as the load does.
+const int BusyTimeoutMilliseconds = 5000;
+
+} // namespace
 
 void DatabaseFileCopy::ReplaceWithCopy(const FileLocation& source, const FileLocation& target) {
     // A link stays a link: the file it names is the one replaced.
@@ -37,7 +46,22 @@ void DatabaseFileCopy::ReplaceWithCopy(const FileLocation& source, const FileLoc
     // A file that is replaced keeps the access the user gave it (a private backup stays private).
     if (const auto access = FileReplacement::AccessOf(replaced.NativePath()))
         ::chmod(temporary.NativePath().c_str(), *access);
-    ReplacedFile::RemoveSideFiles(replaced.NativePath());
+    // A database another program is using is left to it, as the notes file is by the rewrite.
+    std::unique_ptr<WriteLock> lock;
+    struct stat status;
+    if (::stat(replaced.NativePath().c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+        lock = WriteLock::OnDatabase(replaced.NativePath(), BusyTimeoutMilliseconds);
+        if (lock && !lock->Taken()) {
+            ::unlink(temporary.NativePath().c_str());
+            throw IoError("another program is using " + QuotedText(target.NativePath()) + ": " +
+                              lock->Refusal(),
+                          EBUSY);
+        }
+    } else {
+        // Side files without their database are no one's; SQLite would play a journal back
+        // into the copy.
+        ReplacedFile::RemoveSideFiles(replaced.NativePath());
+    }
     if (!FileReplacement::RenameOver(temporary.NativePath(), replaced.NativePath())) {
         IoError error = IoError::FromErrno("cannot replace " + QuotedText(target.NativePath()));
         ::unlink(temporary.NativePath().c_str());

@@ -16,7 +16,9 @@ public:
     // Makes `target` a copy of `source`. The copy is written beside the target under a temporary
     // name, made durable and only then renamed over it, so a failure leaves the target as it was
     // (or absent, when it was absent) and no half-written file under its name. A symbolic link
-    // stays one: the file it names is replaced.
+    // stays one: the file it names is replaced. A target that another program is using through
+    // SQLite is replaced only under SQLite's exclusive lock, after waiting a few seconds for it;
+    // still in use, it is left as it is (IoError).
     static void ReplaceWithCopy(const FileLocation& source, const FileLocation& target);
 
     // Nothing when the load's query reads the file to its end; otherwise SQLite's message. The

@@ -1,22 +1,21 @@
 #include "store/NoteStore.h"
 
 #include "platform/system/DatabaseError.h"
-#include "platform/system/DateTime.h"
 #include "platform/system/FileReplacement.h"
 #include "platform/system/IoError.h"
 #include "platform/system/Text.h"
 #include "store/DataFolder.h"
 #include "store/Database.h"
+#include "store/FilesAside.h"
 #include "store/NoteAllocator.h"
 #include "store/ReplacedFile.h"
 #include "store/Statement.h"
+#include "store/StoredVersion.h"
 #include "store/Transaction.h"
+#include "store/WriteLock.h"
 
 #include <cerrno>
-#include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
-#include <map>
 #include <set>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -126,6 +125,18 @@ const int BusyTimeoutMilliseconds = 5000;
 // How long a command waits for it when the file was held at the load already.
 const int RetryBusyTimeoutMilliseconds = 250;
 
+// Files whose last rewrite found another program using them; the next one waits less.
+std::set<std::string>& HeldFiles() {
+    static auto* files = new std::set<std::string>();
+    return *files;
+}
+
+// Files whose last rewrite found that another program had changed them since this run read them.
+std::set<std::string>& ChangedFiles() {
+    static auto* files = new std::set<std::string>();
+    return *files;
+}
+
 // Files the load could not read and that stay as they are for the rest of the run: another
 // program held them, or they could not be moved aside. No rewrite replaces them; a load that
 // reads one (after a restore) frees it again.
@@ -218,28 +229,22 @@ std::optional<ReadFailure> ReadRows(const std::string& path, std::vector<NoteRef
     return std::nullopt;
 }
 
-// When a file was set aside, in its name: sorts as it reads.
-const char* const AsideTimeFormat = "yyyyMMdd-HHmmss";
-
-// A name beside `path` that nothing holds yet: "<file><kind><date>-<time>", with "-2", "-3"...
-// after it when a file of that second is there already.
-std::string FreeNameAside(const std::string& path, const char* kind) {
-    const std::string stem = path + kind + FormatDate(CurrentDateTime(), AsideTimeFormat);
-    std::string aside = stem;
-    struct stat status;
-    for (int n = 2; ::lstat(aside.c_str(), &status) == 0; ++n)
-        aside = stem + "-" + std::to_string(n);
-    return aside;
-}
-
 // Moves the file, and the side files SQLite keeps with it (a journal holds pages of it), to
 // "<file>.unreadable-<date>-<time>" in its folder; answers that name.
 std::string MoveAside(const std::string& path) {
-    const std::string aside = FreeNameAside(path, NoteStore::UnreadableMark);
+    // Never from under another program's transaction: its journal must stay where it looks.
+    const std::unique_ptr<WriteLock> lock = WriteLock::OnDatabase(path, BusyTimeoutMilliseconds);
+    if (lock && !lock->Taken())
+        throw IoError("another program is using " + QuotedText(path) + ": " + lock->Refusal(),
+                      EBUSY);
+    const std::string aside = FilesAside::FreeName(path, NoteStore::UnreadableMark);
     if (::rename(path.c_str(), aside.c_str()) != 0)
         throw IoError::FromErrno("cannot move " + QuotedText(path) + " aside");
-    for (const char* suffix : ReplacedFile::SideFileSuffixes)
-        ::rename((path + suffix).c_str(), (aside + suffix).c_str());
+    // Under the lock, SQLite has rolled back or folded in what lay beside the file, and what
+    // lies there now is the lock's own.
+    if (!lock)
+        for (const char* suffix : ReplacedFile::SideFileSuffixes)
+            ::rename((path + suffix).c_str(), (aside + suffix).c_str());
     return aside;
 }
 
@@ -274,6 +279,43 @@ std::optional<std::string> NoteStore::LoadKept(const FileLocation& file, NoteLis
     return Read(file, notes, true);
 }
 
+bool NoteStore::FoundHeld(const FileLocation& file) {
+    return HeldFiles().count(FileReplacement::Target(file.NativePath())) > 0;
+}
+
+bool NoteStore::FoundChanged(const FileLocation& file) {
+    return ChangedFiles().count(FileReplacement::Target(file.NativePath())) > 0;
+}
+
+std::optional<std::string> NoteStore::ReadStored(const FileLocation& file, NoteList& notes,
+                                                 std::optional<std::string>& movedAside) {
+    std::vector<NoteRef> loaded;
+    std::optional<std::string> notice;
+    const std::string target = FileReplacement::Target(file.NativePath());
+    struct stat status;
+    if (::stat(target.c_str(), &status) == 0) {
+        if (auto failure = ReadRows(target, loaded, notice, BusyTimeoutMilliseconds)) {
+            if (failure->Locked) {
+                HeldFiles().insert(target);
+                return failure->Message;
+            }
+            // As at the load: a file that cannot be read is never lost, nor written over.
+            try {
+                const std::string aside = MoveAside(target);
+                movedAside = "Another program changed " + QuotedText(target) +
+                             " so that its notes cannot be read, so it was moved aside to " +
+                             QuotedText(aside) +
+                             " and a new Notes.sqlite begun: " + failure->Message;
+            } catch (const IoError& error) {
+                return failure->Message + " (" + error.what() + ")";
+            }
+        }
+    }
+    StoredVersion::Record(target);
+    notes.ReplaceAll(std::move(loaded));
+    return std::nullopt;
+}
+
 bool NoteStore::IsKept() {
     try {
         return IsKept(DataFolder::SQLiteFile());
@@ -299,6 +341,7 @@ std::optional<std::string> NoteStore::Read(const FileLocation& file, NoteList& n
         if (errno == ENOENT || errno == ENOTDIR) {
             // Nothing stored that a rewrite could replace.
             Release(path);
+            StoredVersion::Record(FileReplacement::Target(path));
             return std::nullopt;
         }
         const IoError error = IoError::FromErrno("cannot reach " + QuotedText(path));
@@ -317,6 +360,7 @@ std::optional<std::string> NoteStore::Read(const FileLocation& file, NoteList& n
         path, loaded, notice, again ? RetryBusyTimeoutMilliseconds : BusyTimeoutMilliseconds);
     if (!failure) {
         Release(path);
+        StoredVersion::Record(target);
         // The notes added while the file could not be read come after the stored ones.
         if (again)
             loaded.insert(loaded.end(), notes.begin(), notes.end());
@@ -342,71 +386,12 @@ std::optional<std::string> NoteStore::Read(const FileLocation& file, NoteList& n
                "): " + failure->Message;
     }
     Release(path);
+    StoredVersion::Record(target);
     std::string message = "The notes could not be read, so the file was moved aside to " +
                           QuotedText(aside) + " and a new Notes.sqlite begun: " + failure->Message;
     if (auto failed = Rewrite(file, notes))
         message += "\n" + *failed;
     return message;
-}
-
-std::string NoteStore::SaveAside(const NoteList& notes) {
-    return OnDataFile([&](const FileLocation& file) { return SaveAside(file, notes); });
-}
-
-std::string NoteStore::SaveAside(const FileLocation& file, const NoteList& notes) {
-    const std::string target = FileReplacement::Target(file.NativePath());
-    // A closing that runs again (the display went during its message) writes the same file.
-    static auto* written = new std::map<std::string, std::string>();
-    auto found = written->find(target);
-    const std::string aside =
-        found != written->end() ? found->second : FreeNameAside(target, UnsavedMark);
-    (*written)[target] = aside;
-    const std::string kept = QuotedText(target) + " could not be read and is left as it is";
-    if (auto failed = Rewrite(FileLocation(aside), notes))
-        return kept + "; the notes of this run could not be saved beside it either: " + *failed;
-    // Restore replaces the whole notes file, so the hint must not lead anyone to swap the stored
-    // notes for this run's few.
-    return kept + ", so the notes of this run were saved to " + QuotedText(aside) +
-           " beside it. Restore Data opens that file in place of the notes file, so back up the "
-           "notes file first.";
-}
-
-std::optional<std::string> NoteStore::NewestSetAside(const FileLocation& file) {
-    const FileLocation target(FileReplacement::Target(file.NativePath()));
-    std::optional<std::string> newest;
-    std::pair<std::string, long> newestKey;
-    const std::string name = target.Name();
-    DIR* folder = ::opendir(target.Parent().NativePath().c_str());
-    if (!folder)
-        return std::nullopt;
-    while (const dirent* found = ::readdir(folder)) {
-        const std::string entry = found->d_name;
-        for (const char* mark : {UnreadableMark, UnsavedMark}) {
-            const std::string stem = name + mark;
-            if (entry.compare(0, stem.size(), stem) != 0)
-                continue;
-            // "<date>-<time>", then "-<n>" for a second file of the same second.
-            const std::string when = entry.substr(stem.size());
-            const std::size_t length = std::strlen(AsideTimeFormat);
-            if (when.size() < length)
-                continue;
-            long n = 1;
-            if (when.size() > length) {
-                const std::string count = when.substr(length);
-                if (count.size() < 2 || count.size() > 10 || count[0] != '-' ||
-                    count.find_first_not_of("0123456789", 1) != std::string::npos)
-                    continue; // a side file of SQLite's, or not one of ours
-                n = std::stol(count.substr(1));
-            }
-            const std::pair<std::string, long> key{when.substr(0, length), n};
-            if (!newest || key > newestKey) {
-                newest = target.Parent().Child(entry).NativePath();
-                newestKey = key;
-            }
-        }
-    }
-    ::closedir(folder);
-    return newest;
 }
 
 std::optional<std::string> NoteStore::Rewrite(const NoteList& notes) {
@@ -416,6 +401,7 @@ std::optional<std::string> NoteStore::Rewrite(const NoteList& notes) {
 std::optional<std::string> NoteStore::Rewrite(const FileLocation& file, const NoteList& notes) {
     // A link stays a link: the file it names is the one replaced.
     const std::string target = FileReplacement::Target(file.NativePath());
+    ChangedFiles().erase(target);
     if (IsKept(file))
         return OverwriteFailedPrefix + QuotedText(target) +
                " could not be read when the notes were loaded and is kept as it is";
@@ -450,11 +436,37 @@ std::optional<std::string> NoteStore::Rewrite(const FileLocation& file, const No
         return ExportFailedPrefix + std::string(error.what());
     }
 
-    ReplacedFile::RemoveSideFiles(target);
+    // SQLite's lock on the old file, held until the new one has taken its name: no other
+    // program is in the middle of a transaction on it, and none of its files are in use.
+    std::unique_ptr<WriteLock> lock;
+    struct stat status;
+    const bool exists = ::stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+    if (exists) {
+        lock =
+            WriteLock::OnDatabase(target, HeldFiles().count(target) ? RetryBusyTimeoutMilliseconds
+                                                                    : BusyTimeoutMilliseconds);
+        if (lock && !lock->Taken()) {
+            HeldFiles().insert(target);
+            return OverwriteFailedPrefix + std::string("another program is using ") +
+                   QuotedText(target) + ": " + lock->Refusal();
+        }
+        HeldFiles().erase(target);
+    }
+    // Rows another program committed since would go with the old file: they are read in first.
+    if (StoredVersion::Changed(target, lock.get())) {
+        ChangedFiles().insert(target);
+        return OverwriteFailedPrefix + std::string("another program changed ") +
+               QuotedText(target) + " since it was read";
+    }
+    // Side files without their database belong to no one's transaction any more, and SQLite
+    // would play a stale journal back into the new file.
+    if (!exists)
+        ReplacedFile::RemoveSideFiles(target);
     if (::rename(temporary->Path().c_str(), target.c_str()) != 0)
         return OverwriteFailedPrefix +
                std::string(IoError::FromErrno("cannot replace " + QuotedText(target)).what());
     temporary->Keep();
+    StoredVersion::Record(target);
     try {
         SyncFile(FileLocation(target).Parent().NativePath(),
                  "cannot write the folder of " + QuotedText(target), true);

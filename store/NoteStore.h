@@ -42,21 +42,28 @@ public:
     // a message (the rewrite that follows says so). Nothing happens for a file that is not kept.
     static std::optional<std::string> LoadKept(NoteList& notes);
     static std::optional<std::string> LoadKept(const FileLocation& file, NoteList& notes);
-    // For a file still kept at the end of the run: writes the notes to a note database of their
-    // own beside it, "Notes.sqlite.unsaved-<date>-<time>", and answers the message that says
-    // where they are (or why they could not be written).
-    static std::string SaveAside(const NoteList& notes);
-    static std::string SaveAside(const FileLocation& file, const NoteList& notes);
-    // The newest file beside this one that a load moved aside, or that a run kept from a held
-    // file wrote its notes to; nothing when there is none.
-    static std::optional<std::string> NewestSetAside(const FileLocation& file);
-
     // Replaces the file by a new database holding the notes in list order. The new database is
     // written beside the old one under a hidden temporary name of the program's own and renamed
     // over it only when complete and on disk, so a failure leaves the old file whole. A symbolic
     // link stays one: the file it names is replaced. The list is never changed.
+    // Another program's use of the old file is respected as SQLite's own rules ask: the file is
+    // replaced only under SQLite's exclusive lock, taken after waiting as the load does (less
+    // once a rewrite found it held), and a file in WAL mode only once no other connection is
+    // attached to its log. A journal or log beside it is left to SQLite. When another program
+    // keeps it, nothing is written and FoundHeld() tells so until a rewrite succeeds.
     static std::optional<std::string> Rewrite(const NoteList& notes);
     static std::optional<std::string> Rewrite(const FileLocation& file, const NoteList& notes);
+
+    // Whether the last rewrite of the file found another program using it.
+    static bool FoundHeld(const FileLocation& file);
+    // Whether the last rewrite found that another program had changed the file since this run
+    // last read or wrote it, and so left it as it is: its rows are to be read in first.
+    static bool FoundChanged(const FileLocation& file);
+    // Reads the file's rows as they stand into `notes` (a missing file reads as no rows). A file
+    // that cannot be read is moved aside as the load does, and `movedAside` says where; one held
+    // by another program (FoundHeld() then) or that cannot be moved is left: the answer says why.
+    static std::optional<std::string> ReadStored(const FileLocation& file, NoteList& notes,
+                                                 std::optional<std::string>& movedAside);
 
     // The table as the rewrite makes it.
     static const char* const CreateTableSql;

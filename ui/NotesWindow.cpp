@@ -9,6 +9,7 @@
 #include "platform/windows/Platform.h"
 #include "platform/windows/Style.h"
 #include "store/NoteLabels.h"
+#include "store/NoteSaving.h"
 #include "store/NoteStore.h"
 #include "store/Settings.h"
 #include "ui/EditNoteWindow.h"
@@ -355,27 +356,14 @@ void NotesWindow::SaveSettings() {
         ShowMessage(*error);
 }
 
-bool NotesWindow::ReadKeptNotes() {
-    if (!NoteStore::IsKept())
-        return false;
-    if (auto message = NoteStore::LoadKept(App::Instance().Notes))
-        ShowMessage(*message);
-    if (NoteStore::IsKept())
-        return true;
-    LoadNotes();
-    return false;
-}
-
 void NotesWindow::ExportNotesToSQLite() {
-    NoteList& notes = App::Instance().Notes;
-    // What was added while the file could not be read must outlive the run: when the file still
-    // cannot be read at the close, those notes go to a file of their own beside it.
-    if (ReadKeptNotes() && IsClosed() && notes.Count() > 0) {
-        ShowMessage(NoteStore::SaveAside(notes));
-        return;
-    }
-    if (auto error = NoteStore::Rewrite(notes))
-        ShowMessage(*error);
+    // While another program keeps the notes file, the notes go to a file of the run's own beside
+    // it; once the file can be read again, its notes come first in the list.
+    const auto message = NoteSaving::Save(App::Instance().Notes, IsClosed());
+    if (NoteSaving::Merged())
+        LoadNotes();
+    if (message)
+        ShowMessage(*message);
 }
 
 void NotesWindow::LoadNotesFromSQLite() {

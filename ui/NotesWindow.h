@@ -147,10 +147,6 @@ public:
 
     virtual void SaveSettings();
     virtual void ExportNotesToSQLite();
-    // When the notes file could not be read at start-up, reads it now if it can be: its notes
-    // come before those added since, and the list shows them all. Answers whether it still
-    // cannot be read.
-    bool ReadKeptNotes();
     // Writes the notes of `sql` to a spreadsheet workbook the user names.
     virtual void ExportReportToExcel();
     // Sets `sql` to the report query of a category code (0 to 4) or of all notes (5); any other

@@ -3,8 +3,10 @@
 #include "app/App.h"
 #include "platform/menus/MenuActions.h"
 #include "platform/menus/MenuBar.h"
+#include "platform/system/Text.h"
+#include "platform/windows/Dialogs.h"
 #include "store/BackupRestore.h"
-#include "store/NoteStore.h"
+#include "store/NoteSaving.h"
 #include "ui/NotesWindow.h"
 #include "ui/winAbout.h"
 #include "ui/winLicense.h"
@@ -147,9 +149,18 @@ bool NotesWindow::_FileBackupData_Action() {
     // must hold what the list shows, so the table is written first, as the Edit button does.
     return BackupRestore::Backup(
         [] { return std::optional<FileLocation>(App::Instance().SQLiteFile()); },
-        [this] {
-            ReadKeptNotes();
-            return NoteStore::Rewrite(App::Instance().Notes);
+        [this]() -> std::optional<std::string> {
+            const auto message = NoteSaving::Save(App::Instance().Notes, false);
+            if (NoteSaving::Merged())
+                LoadNotes();
+            // A copy of a file that lacks the notes listed is no backup of them.
+            if (!NoteSaving::InFile())
+                return message.value_or(
+                    QuotedText(App::Instance().SQLiteFile().NativePath()) +
+                    " is in use by another program and does not hold the notes listed yet");
+            if (message)
+                ShowMessage(*message);
+            return std::nullopt;
         });
 }
 

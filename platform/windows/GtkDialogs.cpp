@@ -119,9 +119,9 @@ Gtk::Window* GtkDialogs::FrontWindow() {
 }
 
 void GtkDialogs::ShowMessage(const std::string& text) {
-    if (!PlatformReady() || SessionEnd::DisplayLost() || EventLoop::Quitting()) {
-        // Without a display, or once the program quits and no one can answer a box any more,
-        // the text still reaches the user's terminal.
+    if (!PlatformReady() || SessionEnd::Ending() || EventLoop::Quitting()) {
+        // Without a display, once the session ends, or once the program quits, no one may be
+        // there to answer a box: the text still reaches the user's terminal.
         std::fprintf(stderr, "%s\n", text.c_str());
         return;
     }
@@ -130,4 +130,7 @@ void GtkDialogs::ShowMessage(const std::string& text) {
         dialog.set_transient_for(*owner);
     dialog.set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
     RunModal(dialog);
+    // Ended by the session's end rather than read: the terminal keeps the text.
+    if (SessionEnd::Ending() || EventLoop::Quitting())
+        std::fprintf(stderr, "%s\n", text.c_str());
 }

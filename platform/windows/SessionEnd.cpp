@@ -22,6 +22,7 @@ std::function<void()>& Closing() {
 }
 
 bool displayLost = false;
+bool signalled = false;
 
 void RunClosing() {
     try {
@@ -33,6 +34,7 @@ void RunClosing() {
 }
 
 gboolean OnSignal(gpointer) {
+    signalled = true;
     RunClosing();
     return G_SOURCE_CONTINUE;
 }
@@ -68,4 +70,8 @@ void SessionEnd::Watch(std::function<void()> closing) {
 
 bool SessionEnd::DisplayLost() {
     return displayLost;
+}
+
+bool SessionEnd::Ending() {
+    return signalled || displayLost;
 }

@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "app/Startup.h"
+#include "platform/system/Text.h"
 #include "store/NoteStore.h"
 #include "support/DataHomeTest.h"
 #include "support/LockedDatabase.h"
@@ -96,9 +97,11 @@ TEST_P(DamagedDatabaseTest, NoByteOfTheFileIsLostAndTheUserIsTold) {
     EXPECT_NE(dialogs->Messages[0].find(Folder().Child(holding[0]).NativePath()), std::string::npos)
         << "the message says where it is: " << dialogs->Messages[0];
     if (holding[0] == "Notes.sqlite") {
-        // Held by another program: left alone, and every rewrite said so.
+        // Held by another program: left alone, and the close says so once more.
         ASSERT_EQ(dialogs->Messages.size(), 2u);
-        EXPECT_EQ(dialogs->Messages[1].rfind("Could not overwrite Notes.sqlite: ", 0), 0u);
+        EXPECT_EQ(dialogs->Messages[1], QuotedText(database) +
+                                            " could not be read and is left as it is; this run "
+                                            "added no notes.");
     } else {
         EXPECT_EQ(holding[0].rfind("Notes.sqlite.unreadable-", 0), 0u) << holding[0];
         EXPECT_EQ(dialogs->Messages.size(), 1u);

@@ -11,7 +11,9 @@
 #include "ui/EditNoteWindow.h"
 #include "ui/NotesWindow.h"
 
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -82,6 +84,30 @@ TEST_F(HeldDatabaseTest, NotesAddedWhileTheFileWasHeldFollowTheStoredOnesOnceItI
     EXPECT_EQ(dialogs->Messages.size(), messages);
 }
 
+// Each command of a held run is on disk when it returns, a removal as much as an add; once the
+// file frees, what the run left of its notes follows the stored ones, and its own file goes.
+TEST_F(HeldDatabaseTest, EveryCommandOfAHeldRunIsOnDiskBesideTheFileUntilItFrees) {
+    AddNote("Typed one");
+    AddNote("Typed two");
+    const Titles unsaved = FolderEntries(Folder(), "Notes.sqlite.unsaved-");
+    ASSERT_EQ(unsaved.size(), 1u);
+    const std::string aside = Folder().Child(unsaved[0]).NativePath();
+    EXPECT_EQ(QuerySql(aside, "SELECT Title FROM Note"), (Titles{"Typed one", "Typed two"}));
+    EXPECT_EQ(dialogs->Messages.size(), 2u) << "where the notes go is said once";
+
+    window->NotesList().SetSelectedIndex(0);
+    window->RemoveNoteButton().Press();
+    EXPECT_EQ(QuerySql(aside, "SELECT Title FROM Note"), Titles{"Typed two"});
+    EXPECT_TRUE(ReadFileBytes(FileLocation(database)) == stored);
+
+    other->Release();
+    AddNote("Typed three");
+    EXPECT_EQ(QuerySql(database, "SELECT Title FROM Note"),
+              (Titles{"Stored one", "Stored two", "Typed two", "Typed three"}));
+    EXPECT_FALSE(FileLocation(aside).Exists()) << "its notes are in the notes file now";
+    EXPECT_EQ(dialogs->Messages.size(), 2u);
+}
+
 TEST_F(HeldDatabaseTest, NotesAddedWhileTheFileStaysHeldAreSavedBesideItWhereRestoreTakesThem) {
     AddNote("Typed one");
     Close();
@@ -104,5 +130,73 @@ TEST_F(HeldDatabaseTest, NotesAddedWhileTheFileStaysHeldAreSavedBesideItWhereRes
     ASSERT_EQ(restored.Count(), 1u);
     EXPECT_EQ(restored.At(0)->Title, "Typed one");
 }
+
+struct EarlierRunCase {
+    const char* name;
+    bool notesFile;
+    std::vector<int> unsavedAges;   // seconds before the notes file was written; < 0: after it
+    std::vector<std::size_t> named; // which of them the start names
+};
+
+void PrintTo(const EarlierRunCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class EarlierHeldRunTest : public DataHomeTest,
+                           public ::testing::WithParamInterface<EarlierRunCase> {};
+
+// A held run that ended without anyone reading where its notes went (a kill, a logout) left them
+// beside the notes file, which has not been written since: the next start names each such file,
+// also when it finds notes, and says how to bring them back without losing those.
+TEST_P(EarlierHeldRunTest, AStartNamesEveryUnsavedFileWrittenSinceTheNotesFile) {
+    const EarlierRunCase& c = GetParam();
+    MakeFolder();
+    const std::string database = Folder().Child("Notes.sqlite").NativePath();
+    const time_t written = 1'800'000'000;
+    if (c.notesFile) {
+        WriteNoteTitles(database, {"Stored"});
+        const timespec times[2] = {{written, 0}, {written, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, database.c_str(), times, 0), 0);
+    }
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < c.unsavedAges.size(); ++i) {
+        paths.push_back(
+            Folder().Child("Notes.sqlite.unsaved-20270115-08000" + std::to_string(i)).NativePath());
+        WriteNoteTitles(paths.back(), {"Typed " + std::to_string(i)});
+        const timespec times[2] = {{written - c.unsavedAges[i], 0},
+                                   {written - c.unsavedAges[i], 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, paths.back().c_str(), times, 0), 0);
+    }
+
+    _EarlyStartup();
+    App::Instance().Open(&_LateStartup);
+
+    std::vector<std::string> named;
+    for (std::size_t i : c.named)
+        named.push_back(QuotedText(paths[i]));
+    if (named.empty()) {
+        EXPECT_TRUE(dialogs->Messages.empty()) << dialogs->Messages[0];
+        return;
+    }
+    ASSERT_EQ(dialogs->Messages.size(), 1u);
+    const std::string& message = dialogs->Messages[0];
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        EXPECT_EQ(message.find(QuotedText(paths[i])) != std::string::npos,
+                  std::find(c.named.begin(), c.named.end(), i) != c.named.end())
+            << paths[i] << " in: " << message;
+    EXPECT_NE(message.find("Backup Data"), std::string::npos) << message;
+    EXPECT_NE(message.find("Restore Data"), std::string::npos) << message;
+    if (c.notesFile) {
+        EXPECT_EQ(Window::Find<NotesWindow>()->NotesList().RowCount(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, EarlierHeldRunTest,
+                         ::testing::Values(EarlierRunCase{"NewerThanTheNotes", true, {-60}, {0}},
+                                           EarlierRunCase{"OlderThanTheNotes", true, {60}, {}},
+                                           EarlierRunCase{"OneOfTwoNewer", true, {60, -60}, {1}},
+                                           EarlierRunCase{"TwoNewer", true, {-60, -120}, {0, 1}},
+                                           EarlierRunCase{"NoNotesFile", false, {0}, {0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

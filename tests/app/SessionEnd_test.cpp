@@ -1,3 +1,4 @@
+#include "platform/system/Text.h"
 #include "support/GtkTest.h"
 #include "support/LockedDatabase.h"
 #include "support/PrivateDisplay.h"
@@ -105,10 +106,13 @@ TEST_F(SessionEndMidwayTest, ANewNoteLeftInItsEditorIsNotAdded) {
     EXPECT_EQ(ReadFileBytes(folder.Child("DidorazaVodivivo.txt")), "Ada Lovelace\n");
 }
 
-// The display going away while the closing shows a message (here: the notes file is held by
-// another program, so it is kept as it is) still lets the closing finish: the typed name is
-// saved and the program ends with 0.
-TEST_F(SessionEndMidwayTest, TheDisplayGoingAwayDuringTheClosingsMessageStillSavesTheName) {
+class ClosingMessageEndTest : public ProgramOnOwnDisplay,
+                              public ::testing::WithParamInterface<EndCase> {};
+
+// The session ending while the closing shows a message (here: the notes file is held by another
+// program, so the note added goes beside it) still lets the closing finish without anyone
+// answering: the typed name is saved and the program ends with 0.
+TEST_P(ClosingMessageEndTest, TheSessionEndingDuringTheClosingsMessageStillSavesTheName) {
     WriteNoteTitles(database, {"Call the plumber"});
     const std::string before = ReadFileBytes(FileLocation(database));
     LockedDatabase other(database);
@@ -125,15 +129,30 @@ TEST_F(SessionEndMidwayTest, TheDisplayGoingAwayDuringTheClosingsMessageStillSav
         const unsigned long main = program.WaitForWindow(x11, "Brevant Varozora");
         ASSERT_NE(main, 0ul) << "the main window did not appear";
         TypeName(input, main, "Ada Lovelace");
-        ::kill(program.Pid(), SIGTERM);
+        ASSERT_TRUE(AddNote(program, x11, input, main, "Half a thought"));
         ASSERT_TRUE(program.WaitForShownWindows(x11, 2)) << "no message that the file is kept";
+        input.Focus(x11.ShownWindows(program.Pid()).back() == main
+                        ? x11.ShownWindows(program.Pid()).front()
+                        : x11.ShownWindows(program.Pid()).back());
+        input.Press("Return");
+        ASSERT_TRUE(program.WaitForShownWindows(x11, 1));
+        x11.SendDeleteWindow(main);
+        ASSERT_TRUE(program.WaitForShownWindows(x11, 2)) << "no message where the note went";
     }
 
-    display.reset();
-    ASSERT_TRUE(program.EndsWithZero());
+    if (GetParam().signal)
+        ::kill(program.Pid(), GetParam().signal);
+    else
+        display.reset();
+    ASSERT_TRUE(program.EndsWithZero(15));
     EXPECT_EQ(ReadFileBytes(folder.Child("DidorazaVodivivo.txt")), "Ada Lovelace\n");
     EXPECT_EQ(ReadFileBytes(FileLocation(database)), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ends, ClosingMessageEndTest,
+                         ::testing::Values(EndCase{"Terminate", SIGTERM},
+                                           EndCase{"DisplayGone", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Backup's save dialog asks "Replace?" in a loop of GTK's own when the typed name exists. A
 // logout then saves what lives in memory, answers the question as Cancel (the older file stays)
@@ -177,14 +196,29 @@ TEST_F(SessionEndMidwayTest, TheReplaceQuestionDoesNotKeepTheProgramRunning) {
     EXPECT_EQ(ReadFileBytes(older), "an older backup");
 }
 
-// A note added while another program holds the notes file cannot go into it; the closing puts it
-// into a file of its own beside it, once, even when the display goes during the closing's message
-// and the closing runs again.
-TEST_F(SessionEndMidwayTest, ANoteAddedWhileTheFileIsHeldIsSavedOnceBesideIt) {
+struct HeldEndCase {
+    const char* name;
+    int signal;
+    bool saysWhere; // the program itself, on its way out, says where the note went
+};
+
+void PrintTo(const HeldEndCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HeldRunEndTest : public ProgramOnOwnDisplay,
+                       public ::testing::WithParamInterface<HeldEndCase> {};
+
+// A note added while another program holds the notes file cannot go into it; it is on disk in a
+// file of the run's own beside it as soon as it is added, so that neither a kill nor a logout
+// loses it, and a logout never waits for anyone to read where it went.
+TEST_P(HeldRunEndTest, ANoteAddedWhileTheFileIsHeldIsOnDiskBesideItHoweverTheRunEnds) {
+    const HeldEndCase& c = GetParam();
     WriteNoteTitles(database, {"Call the plumber"});
     LockedDatabase other(database);
+    const std::string errors = data.Child("stderr.txt").NativePath();
 
-    RunningProgram program(data.Location());
+    RunningProgram program(data.Location(), std::nullopt, {}, errors);
     {
         X11Client x11;
         XTestInput input;
@@ -206,17 +240,77 @@ TEST_F(SessionEndMidwayTest, ANoteAddedWhileTheFileIsHeldIsSavedOnceBesideIt) {
         ASSERT_TRUE(program.WaitForShownWindows(x11, 2)) << "no message that the file is kept";
         dismissMessage();
         ASSERT_TRUE(program.WaitForShownWindows(x11, 1));
-        ::kill(program.Pid(), SIGTERM);
-        ASSERT_TRUE(program.WaitForShownWindows(x11, 2))
-            << "no message that says where the note went";
+        ::kill(program.Pid(), c.signal);
+        if (c.saysWhere)
+            ASSERT_TRUE(program.EndsWithZero(15)) << "the program waits for someone to answer";
+        else
+            ASSERT_TRUE(program.WaitForExit());
     }
 
-    display.reset();
-    ASSERT_TRUE(program.EndsWithZero());
     const std::vector<std::string> unsaved = FolderEntries(folder, "Notes.sqlite.unsaved-");
     ASSERT_EQ(unsaved.size(), 1u);
     EXPECT_EQ(QuerySql(folder.Child(unsaved[0]).NativePath(), "SELECT Title FROM Note"),
               std::vector<std::string>{"Half a thought"});
+    if (c.saysWhere) {
+        const std::string said = ReadFileBytes(FileLocation(errors));
+        EXPECT_NE(said.find("were saved to " + QuotedText(folder.Child(unsaved[0]).NativePath())),
+                  std::string::npos)
+            << said;
+    }
+    other.Release();
+    EXPECT_EQ(QuerySql(database, "SELECT Title FROM Note"),
+              std::vector<std::string>{"Call the plumber"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, HeldRunEndTest,
+                         ::testing::Values(HeldEndCase{"Killed", SIGKILL, false},
+                                           HeldEndCase{"Terminated", SIGTERM, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A crash in a held run loses no more than the command in flight: killed while it writes the
+// second note beside the held file (at the rename that would put it in place), the first note is
+// there, and the notes file is as it was.
+TEST_F(SessionEndMidwayTest, AKillWhileAHeldRunWritesLosesOnlyThatCommand) {
+    WriteNoteTitles(database, {"Call the plumber"});
+    LockedDatabase other(database);
+
+    RunningProgram program(data.Location(), std::nullopt, {}, std::nullopt,
+                           {"strace", "-f", "-qq", "-o", "/dev/null", "-e",
+                            "trace=rename,renameat,renameat2", "-e",
+                            "inject=rename,renameat,renameat2:signal=KILL:when=2"});
+    {
+        X11Client x11;
+        XTestInput input;
+        ASSERT_TRUE(input.Available());
+        auto dismissMessage = [&] {
+            const unsigned long main = x11.FindShownWindow(program.Pid(), "Brevant Varozora");
+            for (unsigned long window : x11.ShownWindows(program.Pid()))
+                if (window != main) {
+                    input.Focus(window);
+                    input.Press("Return");
+                    return;
+                }
+        };
+        ASSERT_TRUE(program.WaitForShownWindows(x11, 1)) << "no message that the file is held";
+        dismissMessage();
+        const unsigned long main = program.WaitForWindow(x11, "Brevant Varozora");
+        ASSERT_NE(main, 0ul) << "the main window did not appear";
+        ASSERT_TRUE(AddNote(program, x11, input, main, "First thought"));
+        ASSERT_TRUE(program.WaitForShownWindows(x11, 2)) << "no message that the file is kept";
+        dismissMessage();
+        ASSERT_TRUE(program.WaitForShownWindows(x11, 1));
+        AddNote(program, x11, input, main, "Second thought");
+        const std::optional<int> status = program.WaitForExit();
+        ASSERT_TRUE(status && WIFSIGNALED(*status)) << "not killed at the second write";
+    }
+
+    const std::vector<std::string> unsaved = FolderEntries(folder, "Notes.sqlite.unsaved-");
+    ASSERT_EQ(unsaved.size(), 1u);
+    EXPECT_EQ(QuerySql(folder.Child(unsaved[0]).NativePath(), "SELECT Title FROM Note"),
+              std::vector<std::string>{"First thought"});
+    other.Release();
+    EXPECT_EQ(QuerySql(database, "SELECT Title FROM Note"),
+              std::vector<std::string>{"Call the plumber"});
 }
 
 struct StartMessageCase {

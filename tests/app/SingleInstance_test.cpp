@@ -149,7 +149,8 @@ protected:
                             {"XDG_CACHE_HOME", world.Child("cache").NativePath()},
                             {"TMPDIR", temporaryFolder}});
         return std::make_unique<RunningProgram>(
-            home, "unix:path=" + world.Child("no-bus").NativePath(), environment, home);
+            home, "unix:path=" + world.Child("no-bus").NativePath(), environment, std::nullopt,
+            std::vector<std::string>{}, home);
     }
 
     // Dismisses the message boxes the program shows on its own, one after the other, until its

@@ -23,9 +23,14 @@ class RunningProgram {
 public:
     using Environment = std::vector<std::pair<std::string, std::string>>;
 
+    // With `errorFile`, what the program writes to its standard error stream goes there. With
+    // `wrapper`, the program runs under that command (its words, the program's path after them),
+    // as under strace to kill it at a chosen system call.
     explicit RunningProgram(const FileLocation& dataHome,
                             const std::optional<std::string>& busAddress = std::nullopt,
                             const Environment& environment = {},
+                            const std::optional<std::string>& errorFile = std::nullopt,
+                            const std::vector<std::string>& wrapper = {},
                             const std::optional<FileLocation>& ordinaryUserOwning = std::nullopt);
     ~RunningProgram();
     RunningProgram(const RunningProgram&) = delete;
@@ -35,7 +40,8 @@ public:
     // made with its parent when missing.
     static FileLocation MakeDataFolder(const FileLocation& dataHome);
 
-    pid_t Pid() const { return pid_; }
+    // The program's own process (under a wrapper, the wrapper's child).
+    pid_t Pid() const { return program_; }
 
     // Waits up to `seconds` for the program to end; answers whether it did, and then its exit
     // code, or -1 when it did not exit normally (a crash).
@@ -56,7 +62,9 @@ public:
     bool WaitForShownWindows(X11Client& x11, std::size_t count, int seconds = 20);
 
 private:
-    pid_t pid_ = -1;
+    pid_t pid_ = -1;     // the process started, the wrapper when there is one
+    pid_t program_ = -1; // the program's
+    bool wrapped_ = false;
     bool ended_ = false;
     int status_ = 0;
 };

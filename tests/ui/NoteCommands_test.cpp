@@ -4,6 +4,7 @@
 #include "platform/windows/TextArea.h"
 #include "store/DataFolder.h"
 #include "store/NoteStore.h"
+#include "store/StoredVersion.h"
 #include "support/EditorScript.h"
 #include "support/GtkTest.h"
 #include "support/RealInputTest.h"
@@ -39,10 +40,12 @@ protected:
         ResetDatabase();
     }
 
-    // A file the program would never write tells whether a command rewrote the table.
+    // A file the program would never write tells whether a command rewrote the table. It stands
+    // for what the run itself last wrote, not for another program's change to be read in.
     void ResetDatabase() {
         RunSql(database, "DROP TABLE IF EXISTS Note; CREATE TABLE Note (Title TEXT); "
                          "INSERT INTO Note VALUES ('untouched');");
+        StoredVersion::Record(database);
     }
 
     NotesWindow& Open(std::vector<NoteRef> notes) {

@@ -1,0 +1,66 @@
+#include "store/WriteLock.h"
+
+#include "platform/system/DatabaseError.h"
+#include "store/Statement.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+std::string JournalMode(Database& db, const char* sql) {
+    Statement mode(db, sql);
+    return mode.Step() ? mode.Text(0) : std::string();
+}
+
+} // namespace
+
+WriteLock::WriteLock(const std::string& path, int milliseconds) {
+    try {
+        db_ = std::make_unique<Database>(path, Database::Mode::ReadWrite);
+        db_->SetBusyTimeout(milliseconds);
+        // Connections of a WAL-mode file hold no lock between their transactions, only their
+        // place in the log; a file replaced under them would take their later commits with the
+        // old one. Leaving WAL mode is refused while any of them is attached.
+        if (JournalMode(*db_, "PRAGMA journal_mode") == "wal" &&
+            JournalMode(*db_, "PRAGMA journal_mode=DELETE") == "wal") {
+            refusal_ = "another connection is attached to its write-ahead log";
+            return;
+        }
+        // Takes the exclusive lock at once, through a pending lock that keeps new readers out
+        // while the current ones finish.
+        db_->Exec("BEGIN EXCLUSIVE");
+        // Another program may have turned the file to WAL mode in between.
+        if (JournalMode(*db_, "PRAGMA journal_mode") == "wal") {
+            refusal_ = "another connection is attached to its write-ahead log";
+            return;
+        }
+        taken_ = true;
+    } catch (const DatabaseError& error) {
+        const int primary = error.Number() & 0xff;
+        if (primary != SQLITE_BUSY && primary != SQLITE_LOCKED)
+            throw;
+        refusal_ = error.what();
+    }
+}
+
+WriteLock::~WriteLock() {
+    if (taken_)
+        sqlite3_exec(db_->Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+std::unique_ptr<WriteLock> WriteLock::OnDatabase(const std::string& path, int milliseconds) {
+    try {
+        return std::make_unique<WriteLock>(path, milliseconds);
+    } catch (const DatabaseError&) {
+        return nullptr;
+    }
+}
+
+bool WriteLock::ReadHeader(void* bytes, int count, long offset) const {
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db_->Handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file) !=
+            SQLITE_OK ||
+        !file || !file->pMethods)
+        return false;
+    return file->pMethods->xRead(file, bytes, count, offset) == SQLITE_OK;
+}
