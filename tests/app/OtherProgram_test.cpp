@@ -30,17 +30,6 @@ protected:
         WriteNoteTitles(database, {"Stored"});
     }
 
-    // Presses Return on the program's window that is not the main window.
-    void DismissMessage(RunningProgram& program) {
-        const unsigned long main = x11->FindShownWindow(program.Pid(), "Brevant Varozora");
-        for (unsigned long window : x11->ShownWindows(program.Pid()))
-            if (window != main) {
-                input->Focus(window);
-                input->Press("Return");
-                return;
-            }
-    }
-
     Titles UnsavedFiles() const { return FolderEntries(folder, "Notes.sqlite.unsaved-"); }
 
     std::unique_ptr<PrivateDisplay> display = std::make_unique<PrivateDisplay>();
@@ -73,7 +62,7 @@ TEST_P(WriterTest, AnotherProgramsTransactionIsNeverBroken) {
 
     EXPECT_EQ(shell.Run("COMMIT"), "ok");
     shell.Close();
-    DismissMessage(program);
+    program.DismissMessage(*x11, *input);
     ASSERT_TRUE(program.WaitForShownWindows(*x11, 1));
     ASSERT_TRUE(AddNote(program, *x11, *input, main, "Typed later"));
     EXPECT_TRUE(program.WaitForShownWindows(*x11, 2, 20))

@@ -47,6 +47,20 @@ protected:
         TypeName(input, main, "Ada Lovelace");
     }
 
+    // In a run on a file another program holds: answers the start's word that the file is held,
+    // adds `title` and answers the word that it went beside the file; `main` is the main window.
+    static void AddFirstNoteWhileHeld(RunningProgram& program, X11Client& x11, XTestInput& input,
+                                      const std::string& title, unsigned long& main) {
+        ASSERT_TRUE(program.WaitForShownWindows(x11, 1)) << "no message that the file is held";
+        program.DismissMessage(x11, input);
+        main = program.WaitForWindow(x11, "Brevant Varozora");
+        ASSERT_NE(main, 0ul) << "the main window did not appear";
+        ASSERT_TRUE(AddNote(program, x11, input, main, title));
+        ASSERT_TRUE(program.WaitForShownWindows(x11, 2)) << "no message that the file is kept";
+        program.DismissMessage(x11, input);
+        ASSERT_TRUE(program.WaitForShownWindows(x11, 1));
+    }
+
     std::unique_ptr<PrivateDisplay> display = std::make_unique<PrivateDisplay>();
     TempFolder data;
     const FileLocation folder = RunningProgram::MakeDataFolder(data.Location());
@@ -223,23 +237,9 @@ TEST_P(HeldRunEndTest, ANoteAddedWhileTheFileIsHeldIsOnDiskBesideItHoweverTheRun
         X11Client x11;
         XTestInput input;
         ASSERT_TRUE(input.Available());
-        auto dismissMessage = [&] {
-            const unsigned long main = x11.FindShownWindow(program.Pid(), "Brevant Varozora");
-            for (unsigned long window : x11.ShownWindows(program.Pid()))
-                if (window != main) {
-                    input.Focus(window);
-                    input.Press("Return");
-                    return;
-                }
-        };
-        ASSERT_TRUE(program.WaitForShownWindows(x11, 1)) << "no message that the file is held";
-        dismissMessage();
-        const unsigned long main = program.WaitForWindow(x11, "Brevant Varozora");
-        ASSERT_NE(main, 0ul) << "the main window did not appear";
-        ASSERT_TRUE(AddNote(program, x11, input, main, "Half a thought"));
-        ASSERT_TRUE(program.WaitForShownWindows(x11, 2)) << "no message that the file is kept";
-        dismissMessage();
-        ASSERT_TRUE(program.WaitForShownWindows(x11, 1));
+        unsigned long main = 0;
+        AddFirstNoteWhileHeld(program, x11, input, "Half a thought", main);
+        ASSERT_NE(main, 0ul);
         ::kill(program.Pid(), c.signal);
         if (c.saysWhere)
             ASSERT_TRUE(program.EndsWithZero(15)) << "the program waits for someone to answer";
@@ -282,23 +282,9 @@ TEST_F(SessionEndMidwayTest, AKillWhileAHeldRunWritesLosesOnlyThatCommand) {
         X11Client x11;
         XTestInput input;
         ASSERT_TRUE(input.Available());
-        auto dismissMessage = [&] {
-            const unsigned long main = x11.FindShownWindow(program.Pid(), "Brevant Varozora");
-            for (unsigned long window : x11.ShownWindows(program.Pid()))
-                if (window != main) {
-                    input.Focus(window);
-                    input.Press("Return");
-                    return;
-                }
-        };
-        ASSERT_TRUE(program.WaitForShownWindows(x11, 1)) << "no message that the file is held";
-        dismissMessage();
-        const unsigned long main = program.WaitForWindow(x11, "Brevant Varozora");
-        ASSERT_NE(main, 0ul) << "the main window did not appear";
-        ASSERT_TRUE(AddNote(program, x11, input, main, "First thought"));
-        ASSERT_TRUE(program.WaitForShownWindows(x11, 2)) << "no message that the file is kept";
-        dismissMessage();
-        ASSERT_TRUE(program.WaitForShownWindows(x11, 1));
+        unsigned long main = 0;
+        AddFirstNoteWhileHeld(program, x11, input, "First thought", main);
+        ASSERT_NE(main, 0ul);
         AddNote(program, x11, input, main, "Second thought");
         const std::optional<int> status = program.WaitForExit();
         ASSERT_TRUE(status && WIFSIGNALED(*status)) << "not killed at the second write";

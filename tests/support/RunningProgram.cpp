@@ -2,6 +2,7 @@
 
 #include "support/OrdinaryUser.h"
 #include "support/X11Client.h"
+#include "support/XTestInput.h"
 
 #include <chrono>
 #include <csignal>
@@ -143,6 +144,16 @@ bool RunningProgram::WaitForWindowGone(X11Client& x11, const std::string& title,
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
+}
+
+void RunningProgram::DismissMessage(X11Client& x11, XTestInput& input) {
+    const unsigned long main = x11.FindShownWindow(program_, "Brevant Varozora");
+    for (unsigned long window : x11.ShownWindows(program_))
+        if (window != main) {
+            input.Focus(window);
+            input.Press("Return");
+            return;
+        }
 }
 
 bool RunningProgram::WaitForShownWindows(X11Client& x11, std::size_t count, int seconds) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 class X11Client;
+class XTestInput;
 
 // The program itself, started as a person starts it, on the display in $DISPLAY with
 // `dataHome` as the user's data folder (so its notes and settings live in the test's folder),
@@ -60,6 +61,8 @@ public:
     // Waits until exactly `count` of the program's top-level windows are on screen (the main
     // window and the messages over it, say); answers whether they were in time.
     bool WaitForShownWindows(X11Client& x11, std::size_t count, int seconds = 20);
+    // Answers the message shown over the main window as a person does, with Return on it.
+    void DismissMessage(X11Client& x11, XTestInput& input);
 
 private:
     pid_t pid_ = -1;     // the process started, the wrapper when there is one
