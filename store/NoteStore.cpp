@@ -91,6 +91,10 @@ private:
 
 void SyncFile(const std::string& path, const std::string& what, bool folder) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+    // A folder the user may write in but not list cannot be opened to sync its entries, by us or
+    // by SQLite, which passes such a folder by too: the rename is done, and nothing failed.
+    if (fd < 0 && folder && errno == EACCES)
+        return;
     if (fd < 0)
         throw IoError::FromErrno(what);
     // Some file systems cannot sync a folder; that is no reason to call the write failed.

@@ -355,6 +355,26 @@ TEST_F(NoteStoreTest, RewriteInAReadOnlyFolderKeepsTheOldFile) {
     EXPECT_EQ(FolderEntries(temp.Location()), std::vector<std::string>{"Notes.sqlite"});
 }
 
+// A folder the user may write in but not list (mode 0333 here) cannot be opened to sync its
+// entries; no one can, SQLite included. The new file has taken the old one's name all the same,
+// and that is no failure to report.
+TEST_F(NoteStoreTest, RewriteInAFolderThatCannotBeListedSucceeds) {
+    ThreeOldNotes();
+    ::chmod(file.NativePath().c_str(), 0666);
+    ::chmod(temp.Location().NativePath().c_str(), 0333);
+    NoteList changed;
+    changed.Append(MakeNote("new"));
+
+    const auto message = AsOrdinaryUser([&] { return NoteStore::Rewrite(file, changed); });
+    ::chmod(temp.Location().NativePath().c_str(), 0700);
+    if (!message)
+        GTEST_SKIP() << "running as root with no unprivileged user to drop to";
+
+    EXPECT_EQ(*message, "no message");
+    EXPECT_EQ(StoredTitles(), std::vector<std::string>{"new"});
+    EXPECT_EQ(FolderEntries(temp.Location()), std::vector<std::string>{"Notes.sqlite"});
+}
+
 TEST_F(NoteStoreTest, ReadOnlyFileInAWritableFolderIsReplacedAndStaysReadOnly) {
     ThreeOldNotes();
     ::chmod(temp.Location().NativePath().c_str(), 0777);
