@@ -70,7 +70,9 @@ std::optional<std::string> TakeOthersNotes(const FileLocation& file, NoteList& n
     for (NoteRef& note : difference.Added)
         notes.Append(std::move(note));
     added += difference.Added.size();
-    gone += difference.GoneButListed;
+    // A file moved aside is told of whole; nothing of it was removed.
+    if (!movedAside)
+        gone += difference.GoneButListed;
     return std::nullopt;
 }
 
