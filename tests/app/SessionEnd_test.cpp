@@ -272,6 +272,8 @@ INSTANTIATE_TEST_SUITE_P(Ends, HeldRunEndTest,
 // newer than the run's own now, and still the next start names that one, since nobody has been
 // told of it.
 TEST_F(SessionEndMidwayTest, TheNextStartNamesAKilledHeldRunsNotesAfterTheHolderWrote) {
+    if (!data.KeepsBirthTimes())
+        GTEST_SKIP() << "the file system does not keep when files were made";
     WriteNoteTitles(database, {"Call the plumber"});
     OtherConnection holder(database);
     ASSERT_EQ(holder.Run("BEGIN EXCLUSIVE"), "ok");
