@@ -67,31 +67,33 @@ void DatabaseFileCopy::ReplaceWithCopy(const FileLocation& source, const FileLoc
     // A hidden name of the program's own, so an interrupted copy never looks like a database and
     // is cleared at the next start when it lies in the data folder.
     FileLocation temporary(ReplacedFile::FreshTemporary(replaced.NativePath()));
-    // A database is copied under SQLite's lock on it, and read through SQLite's own handle (a
-    // descriptor of ours closed would end that lock): bytes taken while another program is in the
-    // middle of a write would make a damaged copy, and a log SQLite keeps beside the file would be
-    // left out of it.
-    const std::unique_ptr<WriteLock> reading =
-        WriteLock::OnDatabase(source.NativePath(), BusyTimeoutMilliseconds);
-    if (reading && !reading->Taken())
-        throw IoError("another program is using " + QuotedText(source.NativePath()) + ": " +
-                          reading->Refusal(),
-                      EBUSY);
-    for (int attempt = 0;; ++attempt) {
-        try {
-            if (reading)
-                CopyLocked(*reading, temporary.NativePath());
-            else
-                source.CopyFileTo(temporary); // exclusive create, written and synced
-            break;
-        } catch (const IoError& error) {
-            if (error.Number() != EEXIST || attempt == 100) {
-                // Told with the file the user chose, not the hidden name of its new copy.
-                throw IoError::FromNumber("cannot copy " + QuotedText(source.NativePath()) +
-                                              " to " + QuotedText(target.NativePath()),
-                                          error.Number());
+    {
+        // A database is copied under SQLite's lock on it, and read through SQLite's own handle (a
+        // descriptor of ours closed would end that lock): bytes taken while another program is in
+        // the middle of a write would make a damaged copy, and a log SQLite keeps beside the file
+        // would be left out of it. Let go once copied: other programs may read it meanwhile.
+        const std::unique_ptr<WriteLock> reading =
+            WriteLock::OnDatabase(source.NativePath(), BusyTimeoutMilliseconds);
+        if (reading && !reading->Taken())
+            throw IoError("another program is using " + QuotedText(source.NativePath()) + ": " +
+                              reading->Refusal(),
+                          EBUSY);
+        for (int attempt = 0;; ++attempt) {
+            try {
+                if (reading)
+                    CopyLocked(*reading, temporary.NativePath());
+                else
+                    source.CopyFileTo(temporary); // exclusive create, written and synced
+                break;
+            } catch (const IoError& error) {
+                if (error.Number() != EEXIST || attempt == 100) {
+                    // Told with the file the user chose, not the hidden name of its new copy.
+                    throw IoError::FromNumber("cannot copy " + QuotedText(source.NativePath()) +
+                                                  " to " + QuotedText(target.NativePath()),
+                                              error.Number());
+                }
+                temporary = FileLocation(ReplacedFile::FreshTemporary(replaced.NativePath()));
             }
-            temporary = FileLocation(ReplacedFile::FreshTemporary(replaced.NativePath()));
         }
     }
     // A file that is replaced keeps the access the user gave it (a private backup stays private).
