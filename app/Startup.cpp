@@ -27,9 +27,11 @@ const char* const ApplicationIdStem = "com.BrevantSoftware.Varozora";
 int _Main() {
     try {
         _EarlyStartup();
-        if (!_ClaimDataFolder())
-            return 0;
+        // Before the claim: its message may be up when the session ends, and nobody is there to
+        // answer it then.
         SessionEnd::Watch(&_EndSession);
+        if (!_ClaimDataFolder() || SessionEnd::Ending())
+            return 0;
         App& app = App::Instance();
         app.Open(&_LateStartup);
         return app.RunEventLoop();

@@ -10,6 +10,7 @@
 #include "store/Statement.h"
 #include "store/WriteLock.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
@@ -21,6 +22,43 @@ namespace {
 // How long a copy waits for another program to let go of the file it replaces, as the load does.
 const int BusyTimeoutMilliseconds = 5000;
 
+// Writes the file `source` holds, read through SQLite's own handle of it under its lock, into the
+// new file `copy` (made exclusively), and puts it on disk. Raises IoError; nothing is left then.
+void CopyLocked(const WriteLock& source, const std::string& copy) {
+    const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        throw IoError::FromErrno("cannot create " + QuotedText(copy));
+    auto fail = [&](int number) {
+        ::close(fd);
+        ::unlink(copy.c_str());
+        throw IoError::FromNumber("cannot copy to " + QuotedText(copy), number);
+    };
+    const long size = source.FileSize();
+    if (size < 0)
+        fail(EIO);
+    char buffer[64 * 1024];
+    for (long offset = 0; offset < size;) {
+        const int count = static_cast<int>(std::min<long>(sizeof buffer, size - offset));
+        if (!source.ReadBytes(buffer, count, offset))
+            fail(EIO);
+        for (int done = 0; done < count;) {
+            const ssize_t put = ::write(fd, buffer + done, static_cast<size_t>(count - done));
+            if (put < 0 && errno != EINTR)
+                fail(errno);
+            if (put > 0)
+                done += static_cast<int>(put);
+        }
+        offset += count;
+    }
+    if (::fsync(fd) != 0)
+        fail(errno);
+    if (::close(fd) != 0) {
+        const int number = errno;
+        ::unlink(copy.c_str());
+        throw IoError::FromNumber("cannot copy to " + QuotedText(copy), number);
+    }
+}
+
 } // namespace
 
 void DatabaseFileCopy::ReplaceWithCopy(const FileLocation& source, const FileLocation& target) {
@@ -29,18 +67,33 @@ void DatabaseFileCopy::ReplaceWithCopy(const FileLocation& source, const FileLoc
     // A hidden name of the program's own, so an interrupted copy never looks like a database and
     // is cleared at the next start when it lies in the data folder.
     FileLocation temporary(ReplacedFile::FreshTemporary(replaced.NativePath()));
-    for (int attempt = 0;; ++attempt) {
-        try {
-            source.CopyFileTo(temporary); // exclusive create, written and synced
-            break;
-        } catch (const IoError& error) {
-            if (error.Number() != EEXIST || attempt == 100) {
-                // Told with the file the user chose, not the hidden name of its new copy.
-                throw IoError::FromNumber("cannot copy " + QuotedText(source.NativePath()) +
-                                              " to " + QuotedText(target.NativePath()),
-                                          error.Number());
+    {
+        // A database is copied under SQLite's lock on it, and read through SQLite's own handle (a
+        // descriptor of ours closed would end that lock): bytes taken while another program is in
+        // the middle of a write would make a damaged copy, and a log SQLite keeps beside the file
+        // would be left out of it. Let go once copied: other programs may read it meanwhile.
+        const std::unique_ptr<WriteLock> reading =
+            WriteLock::OnDatabase(source.NativePath(), BusyTimeoutMilliseconds);
+        if (reading && !reading->Taken())
+            throw IoError("another program is using " + QuotedText(source.NativePath()) + ": " +
+                              reading->Refusal(),
+                          EBUSY);
+        for (int attempt = 0;; ++attempt) {
+            try {
+                if (reading)
+                    CopyLocked(*reading, temporary.NativePath());
+                else
+                    source.CopyFileTo(temporary); // exclusive create, written and synced
+                break;
+            } catch (const IoError& error) {
+                if (error.Number() != EEXIST || attempt == 100) {
+                    // Told with the file the user chose, not the hidden name of its new copy.
+                    throw IoError::FromNumber("cannot copy " + QuotedText(source.NativePath()) +
+                                                  " to " + QuotedText(target.NativePath()),
+                                              error.Number());
+                }
+                temporary = FileLocation(ReplacedFile::FreshTemporary(replaced.NativePath()));
             }
-            temporary = FileLocation(ReplacedFile::FreshTemporary(replaced.NativePath()));
         }
     }
     // A file that is replaced keeps the access the user gave it (a private backup stays private).

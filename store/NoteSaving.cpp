@@ -5,12 +5,10 @@
 #include "platform/system/Text.h"
 #include "store/DataFolder.h"
 #include "store/NoteStore.h"
+#include "store/StoredRows.h"
 #include "store/UnsavedNotes.h"
 
-#include <map>
 #include <set>
-#include <string_view>
-#include <tuple>
 
 namespace {
 
@@ -58,47 +56,40 @@ std::optional<std::string> SaveAside(const FileLocation& file, const NoteList& n
            "notes file first.";
 }
 
-// Every field of the note, its texts as views (the list may be long), to tell a note the other
-// program left as it was from one it wrote. Valid while the note is.
-using NoteValue = std::tuple<std::int64_t, std::int64_t, std::string_view, std::string_view,
-                             std::int64_t, std::int64_t, std::string_view, std::string_view,
-                             std::string_view, std::string_view>;
-
-NoteValue ValueOf(const Note& note) {
-    return NoteValue{note.Priority,    note.Category,      note.Title,     note.Details,
-                     note.Stage,       note.Varozora,      note.EntryDate, note.DueDate,
-                     note.StartedDate, note.CompletionDate};
-}
-
-// Adds the notes another program stored in the file that the list does not hold (as many times
-// as they are stored beyond those in the list), after the list's own, in stored order.
+// Adds the notes another program stored in the file since this run last read or wrote it, after
+// the list's own, in stored order; `gone` counts the notes it removed or changed that the list
+// still holds as they were.
 std::optional<std::string> TakeOthersNotes(const FileLocation& file, NoteList& notes,
-                                           std::size_t& added,
+                                           std::size_t& added, std::size_t& gone,
                                            std::optional<std::string>& movedAside) {
+    const StoredRows::Digests before = StoredRows::Of(FileReplacement::Target(file.NativePath()));
     NoteList stored;
     if (auto unread = NoteStore::ReadStored(file, stored, movedAside))
         return unread;
-    std::map<NoteValue, std::size_t> listed;
-    for (const NoteRef& note : notes)
-        ++listed[ValueOf(*note)];
-    for (const NoteRef& note : stored) {
-        auto found = listed.find(ValueOf(*note));
-        if (found != listed.end() && found->second > 0) {
-            --found->second;
-            continue;
-        }
-        notes.Append(note);
-        ++added;
-    }
+    StoredRows::Difference difference = StoredRows::Compare(before, stored, notes);
+    for (NoteRef& note : difference.Added)
+        notes.Append(std::move(note));
+    added += difference.Added.size();
+    // A file moved aside is told of whole; nothing of it was removed.
+    if (!movedAside)
+        gone += difference.GoneButListed;
     return std::nullopt;
 }
 
-std::string OthersNotesMessage(const FileLocation& file, std::size_t added) {
-    return "Another program changed " + QuotedText(FileReplacement::Target(file.NativePath())) +
-           " while this program had its notes open. " +
-           (added == 1 ? std::string("The 1 note") : std::to_string(added) + " notes") +
-           " it stored that this list did not hold " + (added == 1 ? "was" : "were") +
-           " added after the notes listed here and saved with them.";
+std::string OthersNotesMessage(const FileLocation& file, std::size_t added, std::size_t gone) {
+    std::string message = "Another program changed " +
+                          QuotedText(FileReplacement::Target(file.NativePath())) +
+                          " while this program had its notes open.";
+    if (added > 0)
+        message += " " +
+                   (added == 1 ? std::string("The 1 note") : std::to_string(added) + " notes") +
+                   " it stored that this list did not hold " + (added == 1 ? "was" : "were") +
+                   " added after the notes listed here and saved with them.";
+    if (gone > 0)
+        message += " " + (gone == 1 ? std::string("The 1 note") : std::to_string(gone) + " notes") +
+                   " it removed or changed " + (gone == 1 ? "is" : "are") +
+                   " still listed here as before and saved that way.";
+    return message;
 }
 
 } // namespace
@@ -129,8 +120,9 @@ std::optional<std::string> NoteSaving::Save(const FileLocation& file, NoteList& 
     // Another program may commit again between the reading and the writing; a few rounds.
     for (int round = 0; failed && NoteStore::FoundChanged(file) && round < 3; ++round) {
         std::size_t added = 0;
+        std::size_t gone = 0;
         std::optional<std::string> movedAside;
-        if (auto unread = TakeOthersNotes(file, notes, added, movedAside)) {
+        if (auto unread = TakeOthersNotes(file, notes, added, gone, movedAside)) {
             if (NoteStore::FoundHeld(file))
                 break;
             return Joined(notice, SaveAside(file, notes, closing,
@@ -139,10 +131,10 @@ std::optional<std::string> NoteSaving::Save(const FileLocation& file, NoteList& 
                                                 *unread + "),"));
         }
         notice = Joined(notice, movedAside);
-        if (added > 0) {
+        if (added > 0)
             merged = true;
-            notice = Joined(notice, OthersNotesMessage(file, added));
-        }
+        if (added > 0 || gone > 0)
+            notice = Joined(notice, OthersNotesMessage(file, added, gone));
         failed = NoteStore::Rewrite(file, notes);
     }
     if (!failed) {

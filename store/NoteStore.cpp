@@ -10,6 +10,7 @@
 #include "store/NoteAllocator.h"
 #include "store/ReplacedFile.h"
 #include "store/Statement.h"
+#include "store/StoredRows.h"
 #include "store/StoredVersion.h"
 #include "store/Transaction.h"
 #include "store/WriteLock.h"
@@ -252,6 +253,12 @@ std::string MoveAside(const std::string& path) {
     return aside;
 }
 
+// What this run now knows to stand in the file, to tell another program's later rows by.
+template <typename Rows> void RecordStored(const std::string& target, const Rows& rows) {
+    StoredVersion::Record(target);
+    StoredRows::Record(target, rows);
+}
+
 // What `step` answers for the notes file in the data folder, or why that folder cannot be made.
 template <typename Step> auto OnDataFile(Step step) -> decltype(step(FileLocation(""))) {
     FileLocation file("");
@@ -315,7 +322,7 @@ std::optional<std::string> NoteStore::ReadStored(const FileLocation& file, NoteL
             }
         }
     }
-    StoredVersion::Record(target);
+    RecordStored(target, loaded);
     notes.ReplaceAll(std::move(loaded));
     return std::nullopt;
 }
@@ -345,7 +352,7 @@ std::optional<std::string> NoteStore::Read(const FileLocation& file, NoteList& n
         if (errno == ENOENT || errno == ENOTDIR) {
             // Nothing stored that a rewrite could replace.
             Release(path);
-            StoredVersion::Record(FileReplacement::Target(path));
+            RecordStored(FileReplacement::Target(path), std::vector<NoteRef>());
             return std::nullopt;
         }
         const IoError error = IoError::FromErrno("cannot reach " + QuotedText(path));
@@ -364,7 +371,7 @@ std::optional<std::string> NoteStore::Read(const FileLocation& file, NoteList& n
         path, loaded, notice, again ? RetryBusyTimeoutMilliseconds : BusyTimeoutMilliseconds);
     if (!failure) {
         Release(path);
-        StoredVersion::Record(target);
+        RecordStored(target, loaded);
         // The notes added while the file could not be read come after the stored ones.
         if (again)
             loaded.insert(loaded.end(), notes.begin(), notes.end());
@@ -390,7 +397,7 @@ std::optional<std::string> NoteStore::Read(const FileLocation& file, NoteList& n
                "): " + failure->Message;
     }
     Release(path);
-    StoredVersion::Record(target);
+    RecordStored(target, std::vector<NoteRef>());
     std::string message = "The notes could not be read, so the file was moved aside to " +
                           QuotedText(aside) + " and a new Notes.sqlite begun: " + failure->Message;
     if (auto failed = Rewrite(file, notes))
@@ -470,7 +477,7 @@ std::optional<std::string> NoteStore::Rewrite(const FileLocation& file, const No
         return OverwriteFailedPrefix +
                std::string(IoError::FromErrno("cannot replace " + QuotedText(target)).what());
     temporary->Keep();
-    StoredVersion::Record(target);
+    RecordStored(target, notes);
     try {
         SyncFile(FileLocation(target).Parent().NativePath(),
                  "cannot write the folder of " + QuotedText(target), true);

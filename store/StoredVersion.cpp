@@ -22,7 +22,7 @@ using Version = std::tuple<dev_t, ino_t, off_t, long, long, std::uint32_t>;
 std::uint32_t ChangeCounter(const std::string& path, const WriteLock* lock) {
     std::uint32_t counter = 0;
     if (lock)
-        return lock->ReadHeader(&counter, sizeof counter, 24) ? counter : 0;
+        return lock->ReadBytes(&counter, sizeof counter, 24) ? counter : 0;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return 0;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <dirent.h>
+#include <fcntl.h>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,9 +29,19 @@ bool EndsWith(const std::string& text, const std::string& end) {
            text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-bool NewerThan(const struct stat& a, const struct stat& b) {
-    return a.st_mtim.tv_sec != b.st_mtim.tv_sec ? a.st_mtim.tv_sec > b.st_mtim.tv_sec
-                                                : a.st_mtim.tv_nsec > b.st_mtim.tv_nsec;
+// When the file at `path` was put in place: every write of the program makes a new file and
+// renames it there, while another program's commits change it in place and leave its birth as it
+// was. Where the file system keeps no birth time, its last change has to do.
+std::optional<statx_timestamp> PutInPlace(const std::string& path) {
+    struct statx status;
+    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME | STATX_MTIME, &status) != 0)
+        return std::nullopt;
+    return (status.stx_mask & STATX_BTIME) ? status.stx_btime : status.stx_mtime;
+}
+
+bool NewerThan(const struct stat& a, const statx_timestamp& b) {
+    return a.st_mtim.tv_sec != b.tv_sec ? a.st_mtim.tv_sec > b.tv_sec
+                                        : a.st_mtim.tv_nsec > static_cast<long>(b.tv_nsec);
 }
 
 } // namespace
@@ -62,8 +73,7 @@ void UnsavedNotes::Retire(const FileLocation& file) {
 
 std::vector<std::string> UnsavedNotes::Untold(const FileLocation& file) {
     const FileLocation target(TargetOf(file));
-    struct stat notes;
-    const bool hasNotes = ::stat(target.NativePath().c_str(), &notes) == 0;
+    const std::optional<statx_timestamp> notes = PutInPlace(target.NativePath());
     const std::string stem = target.Name() + NoteStore::UnsavedMark;
     std::vector<std::pair<std::string, std::string>> found; // (name, path)
     DIR* folder = ::opendir(target.Parent().NativePath().c_str());
@@ -81,7 +91,7 @@ std::vector<std::string> UnsavedNotes::Untold(const FileLocation& file) {
         struct stat aside;
         if (::stat(path.c_str(), &aside) != 0 || !S_ISREG(aside.st_mode))
             continue;
-        if (!hasNotes || NewerThan(aside, notes))
+        if (!notes || NewerThan(aside, *notes))
             found.emplace_back(name, path);
     }
     ::closedir(folder);

@@ -25,7 +25,8 @@ public:
     // Removes this run's file: its notes are in the notes file now.
     static void Retire(const FileLocation& file);
 
-    // The unsaved files beside `file` that are newer than it (all of them when it is missing),
-    // oldest first: the notes file has not been written since, so no run has said where they are.
+    // The unsaved files beside `file` made since this program last put it in place (all of them
+    // when it is missing), oldest first: no run of the program has written it since, so none has
+    // said where they are. Another program's commits to it since count for nothing here.
     static std::vector<std::string> Untold(const FileLocation& file);
 };

@@ -56,11 +56,27 @@ std::unique_ptr<WriteLock> WriteLock::OnDatabase(const std::string& path, int mi
     }
 }
 
-bool WriteLock::ReadHeader(void* bytes, int count, long offset) const {
+namespace {
+
+sqlite3_file* FileOf(Database& db) {
     sqlite3_file* file = nullptr;
-    if (sqlite3_file_control(db_->Handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file) !=
-            SQLITE_OK ||
+    if (sqlite3_file_control(db.Handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
         !file || !file->pMethods)
-        return false;
-    return file->pMethods->xRead(file, bytes, count, offset) == SQLITE_OK;
+        return nullptr;
+    return file;
+}
+
+} // namespace
+
+bool WriteLock::ReadBytes(void* bytes, int count, long offset) const {
+    sqlite3_file* file = FileOf(*db_);
+    return file && file->pMethods->xRead(file, bytes, count, offset) == SQLITE_OK;
+}
+
+long WriteLock::FileSize() const {
+    sqlite3_file* file = FileOf(*db_);
+    sqlite3_int64 size = 0;
+    if (!file || file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+        return -1;
+    return static_cast<long>(size);
 }

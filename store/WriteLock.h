@@ -31,7 +31,9 @@ public:
     // Reads bytes of the file through SQLite's own handle of it; false when they are not there.
     // No other descriptor of the file may be opened and closed while the lock is held: closing
     // it would end the lock.
-    bool ReadHeader(void* bytes, int count, long offset) const;
+    bool ReadBytes(void* bytes, int count, long offset) const;
+    // The file's size in bytes, likewise; -1 when it cannot be told.
+    long FileSize() const;
 
 private:
     std::unique_ptr<Database> db_;

@@ -11,9 +11,9 @@
 #include "ui/EditNoteWindow.h"
 #include "ui/NotesWindow.h"
 
-#include <fcntl.h>
+#include <chrono>
 #include <memory>
-#include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -134,8 +134,8 @@ TEST_F(HeldDatabaseTest, NotesAddedWhileTheFileStaysHeldAreSavedBesideItWhereRes
 struct EarlierRunCase {
     const char* name;
     bool notesFile;
-    std::vector<int> unsavedAges;   // seconds before the notes file was written; < 0: after it
-    std::vector<std::size_t> named; // which of them the start names
+    std::vector<bool> unsavedBefore; // whether each was made before the notes file was written
+    std::vector<std::size_t> named;  // which of them the start names
 };
 
 void PrintTo(const EarlierRunCase& c, std::ostream* out) {
@@ -152,20 +152,20 @@ TEST_P(EarlierHeldRunTest, AStartNamesEveryUnsavedFileWrittenSinceTheNotesFile) 
     const EarlierRunCase& c = GetParam();
     MakeFolder();
     const std::string database = Folder().Child("Notes.sqlite").NativePath();
-    const time_t written = 1'800'000'000;
-    if (c.notesFile) {
-        WriteNoteTitles(database, {"Stored"});
-        const timespec times[2] = {{written, 0}, {written, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, database.c_str(), times, 0), 0);
-    }
+    // Made in that order, with time enough between for the file system's clock to move on.
     std::vector<std::string> paths;
-    for (std::size_t i = 0; i < c.unsavedAges.size(); ++i) {
+    for (std::size_t i = 0; i < c.unsavedBefore.size(); ++i)
         paths.push_back(
             Folder().Child("Notes.sqlite.unsaved-20270115-08000" + std::to_string(i)).NativePath());
-        WriteNoteTitles(paths.back(), {"Typed " + std::to_string(i)});
-        const timespec times[2] = {{written - c.unsavedAges[i], 0},
-                                   {written - c.unsavedAges[i], 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, paths.back().c_str(), times, 0), 0);
+    for (bool before : {true, false}) {
+        if (!before && c.notesFile)
+            WriteNoteTitles(database, {"Stored"});
+        for (std::size_t i = 0; i < paths.size(); ++i)
+            if (c.unsavedBefore[i] == before) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                WriteNoteTitles(paths[i], {"Typed " + std::to_string(i)});
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
     }
 
     _EarlyStartup();
@@ -192,11 +192,12 @@ TEST_P(EarlierHeldRunTest, AStartNamesEveryUnsavedFileWrittenSinceTheNotesFile) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, EarlierHeldRunTest,
-                         ::testing::Values(EarlierRunCase{"NewerThanTheNotes", true, {-60}, {0}},
-                                           EarlierRunCase{"OlderThanTheNotes", true, {60}, {}},
-                                           EarlierRunCase{"OneOfTwoNewer", true, {60, -60}, {1}},
-                                           EarlierRunCase{"TwoNewer", true, {-60, -120}, {0, 1}},
-                                           EarlierRunCase{"NoNotesFile", false, {0}, {0}}),
+                         ::testing::Values(EarlierRunCase{"NewerThanTheNotes", true, {false}, {0}},
+                                           EarlierRunCase{"OlderThanTheNotes", true, {true}, {}},
+                                           EarlierRunCase{
+                                               "OneOfTwoNewer", true, {true, false}, {1}},
+                                           EarlierRunCase{"TwoNewer", true, {false, false}, {0, 1}},
+                                           EarlierRunCase{"NoNotesFile", false, {true}, {0}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "app/Startup.h"
 #include "platform/system/Text.h"
 #include "support/DataHomeTest.h"
+#include "support/EditorScript.h"
 #include "support/OtherConnection.h"
 #include "support/PrivateDisplay.h"
 #include "support/ProgramScript.h"
@@ -10,6 +11,7 @@
 #include "support/TempFolder.h"
 #include "support/X11Client.h"
 #include "support/XTestInput.h"
+#include "ui/EditNoteWindow.h"
 #include "ui/NotesWindow.h"
 
 #include <csignal>
@@ -149,6 +151,77 @@ TEST_F(OtherProgramInRunTest, ABackupKeepsWhatAnotherProgramStoredMeanwhile) {
     EXPECT_EQ(QuerySql(backup.NativePath(), "SELECT Title FROM Note"), both);
     EXPECT_EQ(window->NotesList().RowCount(), 2);
 }
+
+void PressAdd(NotesWindow& window) {
+    WhenEditorShows([](EditNoteWindow& editor) {
+        editor.NoteTitleField().set_text("Typed");
+        editor.btnSave().Press();
+    });
+    window.AddNoteButton().Press();
+}
+
+void PressEdit(NotesWindow& window) {
+    WhenEditorShows([](EditNoteWindow& editor) {
+        editor.NoteTitleField().set_text("Edited");
+        editor.btnSave().Press();
+    });
+    window.EditNoteButton().Press();
+}
+
+void PressRemove(NotesWindow& window) {
+    window.RemoveNoteButton().Press();
+}
+
+struct TwoChanges {
+    const char* name;
+    const char* other; // what another program does first
+    void (*user)(NotesWindow&);
+    Titles stored; // the notes file afterwards
+    const char* said;
+};
+
+void PrintTo(const TwoChanges& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TwoChangesTest : public OtherProgramInRunTest,
+                       public ::testing::WithParamInterface<TwoChanges> {};
+
+// Another program changes the notes file, then the user changes the first note: each change is
+// told apart by what the file held before, so the user's edit or removal stands (the note as it
+// was never comes back), the other program's row is taken in, and the user hears what became of
+// the other program's change.
+TEST_P(TwoChangesTest, TheUsersChangeStandsAndTheOtherProgramsIsToldOf) {
+    const TwoChanges& c = GetParam();
+    {
+        OtherConnection shell(database);
+        ASSERT_EQ(shell.Run(c.other), "ok");
+    }
+    window->NotesList().SetSelectedIndex(0);
+    c.user(*window);
+
+    EXPECT_EQ(QuerySql(database, "SELECT Title FROM Note"), c.stored);
+    ASSERT_EQ(dialogs->Messages.size(), 1u);
+    EXPECT_EQ(dialogs->Messages[0], "Another program changed " + QuotedText(database) +
+                                        " while this program had its notes open. " + c.said);
+}
+
+const char* const OneAdded = "The 1 note it stored that this list did not hold was added after "
+                             "the notes listed here and saved with them.";
+const char* const OneGone = "The 1 note it removed or changed is still listed here as before and "
+                            "saved that way.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, TwoChangesTest,
+    ::testing::Values(TwoChanges{"EditBesideAnInsert",
+                                 "INSERT INTO Note (Title) VALUES ('From the shell')", PressEdit,
+                                 Titles{"Edited", "From the shell"}, OneAdded},
+                      TwoChanges{"RemoveBesideAnInsert",
+                                 "INSERT INTO Note (Title) VALUES ('From the shell')", PressRemove,
+                                 Titles{"From the shell"}, OneAdded},
+                      TwoChanges{"AddBesideADelete", "DELETE FROM Note", PressAdd,
+                                 Titles{"Stored", "Typed"}, OneGone}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Restore Data replaces the notes file as a whole: never under another program's transaction.
 TEST_F(OtherProgramInRunTest, ARestoreLeavesAFileInTheMiddleOfAnotherProgramsWriteAlone) {

@@ -1,6 +1,7 @@
 #include "platform/system/Text.h"
 #include "support/GtkTest.h"
 #include "support/LockedDatabase.h"
+#include "support/OtherConnection.h"
 #include "support/PrivateDisplay.h"
 #include "support/PrivateSessionBus.h"
 #include "support/ProgramScript.h"
@@ -266,6 +267,47 @@ INSTANTIATE_TEST_SUITE_P(Ends, HeldRunEndTest,
                          ::testing::Values(HeldEndCase{"Killed", SIGKILL, false},
                                            HeldEndCase{"Terminated", SIGTERM, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The program that held the notes file writes to it after a held run was killed: the file is
+// newer than the run's own now, and still the next start names that one, since nobody has been
+// told of it.
+TEST_F(SessionEndMidwayTest, TheNextStartNamesAKilledHeldRunsNotesAfterTheHolderWrote) {
+    if (!data.KeepsBirthTimes())
+        GTEST_SKIP() << "the file system does not keep when files were made";
+    WriteNoteTitles(database, {"Call the plumber"});
+    OtherConnection holder(database);
+    ASSERT_EQ(holder.Run("BEGIN EXCLUSIVE"), "ok");
+    {
+        RunningProgram program(data.Location());
+        X11Client x11;
+        XTestInput input;
+        ASSERT_TRUE(input.Available());
+        unsigned long main = 0;
+        AddFirstNoteWhileHeld(program, x11, input, "Half a thought", main);
+        ASSERT_NE(main, 0ul);
+        ::kill(program.Pid(), SIGKILL);
+        ASSERT_TRUE(program.WaitForExit());
+    }
+    ASSERT_EQ(holder.Run("INSERT INTO Note (Title) VALUES ('From the holder')"), "ok");
+    ASSERT_EQ(holder.Run("COMMIT"), "ok");
+    holder.Close();
+    const std::vector<std::string> unsaved = FolderEntries(folder, "Notes.sqlite.unsaved-");
+    ASSERT_EQ(unsaved.size(), 1u);
+
+    const std::string errors = data.Child("stderr.txt").NativePath();
+    RunningProgram program(data.Location(), std::nullopt, {}, errors);
+    {
+        X11Client x11;
+        ASSERT_TRUE(program.WaitForShownWindows(x11, 1)) << "the start says nothing";
+        ::kill(program.Pid(), SIGTERM);
+        ASSERT_TRUE(program.EndsWithZero());
+    }
+    const std::string said = ReadFileBytes(FileLocation(errors));
+    EXPECT_NE(said.find(QuotedText(folder.Child(unsaved[0]).NativePath())), std::string::npos)
+        << said;
+    EXPECT_EQ(QuerySql(database, "SELECT Title FROM Note"),
+              (std::vector<std::string>{"Call the plumber", "From the holder"}));
+}
 
 // A crash in a held run loses no more than the command in flight: killed while it writes the
 // second note beside the held file (at the rename that would put it in place), the first note is

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -143,13 +144,14 @@ protected:
     // A copy with this temporary folder and the test's runtime folder, unless `environment`
     // says otherwise.
     std::unique_ptr<RunningProgram> Start(const std::string& temporaryFolder,
-                                          RunningProgram::Environment environment = {}) {
+                                          RunningProgram::Environment environment = {},
+                                          const std::optional<std::string>& errorFile = {}) {
         environment.insert(environment.begin(),
                            {{"HOME", home.NativePath()},
                             {"XDG_CACHE_HOME", world.Child("cache").NativePath()},
                             {"TMPDIR", temporaryFolder}});
         return std::make_unique<RunningProgram>(
-            home, "unix:path=" + world.Child("no-bus").NativePath(), environment, std::nullopt,
+            home, "unix:path=" + world.Child("no-bus").NativePath(), environment, errorFile,
             std::vector<std::string>{}, home);
     }
 
@@ -232,6 +234,23 @@ INSTANTIATE_TEST_SUITE_P(, SingleInstanceInTheTemporaryFolderTest,
                          ::testing::Values(RuntimeCase{"RuntimeFolderOfAnotherUser", "runtime"},
                                            RuntimeCase{"NoRuntimeFolder", std::nullopt}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A signal (a logout) while a second start says that a copy already runs ends it at once, its
+// words on the standard error stream, as every quit caused by a signal does.
+TEST_F(SingleInstanceWithoutLockPlacesTest, ASignalWhileASecondStartSaysSoEndsItWithZero) {
+    auto first = Start(temporary.NativePath());
+    ASSERT_TRUE(MessagesBeforeTheMainWindow(*first)) << "the first copy's main window";
+
+    const std::string errors = world.Child("stderr.txt").NativePath();
+    auto second = Start(temporary.NativePath(), {}, errors);
+    ASSERT_TRUE(second->WaitForShownWindows(*x11, 1)) << "no word that a copy runs";
+    ::kill(second->Pid(), SIGTERM);
+    EXPECT_TRUE(second->EndsWithZero(10));
+    const std::string said = ReadFileBytes(FileLocation(errors));
+    EXPECT_NE(said.find("Brevant Varozora is already running"), std::string::npos) << said;
+    EXPECT_NE(x11->FindShownWindow(first->Pid(), "Brevant Varozora"), 0ul)
+        << "the first copy runs on";
+}
 
 // One copy started from the desktop, whose runtime folder holds its lock, and one started after
 // `su`, whose runtime folder is another user's: they meet in the places they share.

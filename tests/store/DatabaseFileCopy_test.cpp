@@ -1,6 +1,8 @@
 #include "platform/system/IoError.h"
 #include "store/DatabaseFileCopy.h"
 #include "store/NoteStore.h"
+#include "support/OtherConnection.h"
+#include "support/SqlFile.h"
 #include "support/TempFolder.h"
 
 #include <dirent.h>
@@ -74,6 +76,32 @@ TEST_F(DatabaseFileCopyTest, AStaleJournalOfTheReplacedFileIsRemoved) {
     Write(At("target-journal"), "hot journal of the old file");
     DatabaseFileCopy::ReplaceWithCopy(At("source"), At("target"));
     EXPECT_FALSE(At("target-journal").Exists());
+}
+
+// A copy is never taken from the middle of another program's write, whose changed pages may lie
+// in the file already (a copy of them is a damaged database): it waits for SQLite's lock as the
+// load does, and holds what was committed.
+TEST_F(DatabaseFileCopyTest, ACopyIsNeverTakenFromTheMiddleOfAnotherProgramsWrite) {
+    const std::string notes = At("Notes.sqlite").NativePath();
+    const std::string backup = At("Backup.sqlite").NativePath();
+    RunSql(notes, std::string(NoteStore::CreateTableSql) +
+                      "; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+                      "i < 2000) INSERT INTO Note (Title) SELECT 'Committed' FROM n");
+    OtherConnection other(notes);
+    // A small page cache makes SQLite write changed pages into the file before the commit.
+    for (const char* sql : {"PRAGMA cache_size=10", "BEGIN IMMEDIATE",
+                            "UPDATE Note SET Title = printf('%.700c', 'x') WHERE rowid % 2 = 0"})
+        ASSERT_EQ(other.Run(sql), "ok") << sql;
+
+    EXPECT_THROW(DatabaseFileCopy::ReplaceWithCopy(At("Notes.sqlite"), At("Backup.sqlite")),
+                 IoError);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"Notes.sqlite", "Notes.sqlite-journal"}));
+    ASSERT_EQ(other.Run("ROLLBACK"), "ok");
+    other.Close();
+    DatabaseFileCopy::ReplaceWithCopy(At("Notes.sqlite"), At("Backup.sqlite"));
+    EXPECT_EQ(QuerySql(backup, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+    EXPECT_EQ(QuerySql(backup, "SELECT count(*) FROM Note WHERE Title = 'Committed'"),
+              std::vector<std::string>{"2000"});
 }
 
 TEST_F(DatabaseFileCopyTest, OnlyAFileTheLoadCanReadIsANoteDatabase) {

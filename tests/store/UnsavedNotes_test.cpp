@@ -40,9 +40,17 @@ TEST(UnsavedNotesTest, EachRunKeepsOneFileOfItsOwnAndAStartNamesThemAll) {
     EXPECT_EQ(QuerySql(paths[0], "SELECT Title FROM Note"), Titles{"first run, note two"});
     EXPECT_EQ(QuerySql(paths[1], "SELECT Title FROM Note"), Titles{"second run, note two"});
 
-    // Once the notes file is written again, no run's notes are waiting unsaid.
+    // Another program's write to the notes file tells nobody of them (where the file system keeps
+    // when files were made; elsewhere the file's last change has to do); once the program has
+    // written it again, no run's notes are waiting unsaid.
     ::sleep(1);
-    WriteNoteTitles(file.NativePath(), {"Stored", "Restored later"});
+    if (temp.KeepsBirthTimes()) {
+        RunSql(file.NativePath(), "INSERT INTO Note (Title) VALUES ('From another program')");
+        EXPECT_EQ(UnsavedNotes::Untold(file), paths);
+    }
+    NoteList notes;
+    ASSERT_EQ(NoteStore::Load(file, notes), std::nullopt);
+    ASSERT_EQ(NoteStore::Rewrite(file, notes), std::nullopt);
     EXPECT_EQ(UnsavedNotes::Untold(file), Titles{});
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -61,4 +62,10 @@ std::vector<std::string> FolderEntries(const FileLocation& folder, const std::st
             names.push_back(std::move(name));
     std::sort(names.begin(), names.end());
     return names;
+}
+
+bool TempFolder::KeepsBirthTimes() const {
+    struct statx status;
+    return ::statx(AT_FDCWD, location_.NativePath().c_str(), 0, STATX_BTIME, &status) == 0 &&
+           (status.stx_mask & STATX_BTIME) != 0;
 }

@@ -16,6 +16,8 @@ public:
 
     const FileLocation& Location() const { return location_; }
     FileLocation Child(const std::string& name) const { return location_.Child(name); }
+    // Whether the file system keeps when each file was made (not every one does).
+    bool KeepsBirthTimes() const;
 
 private:
     FileLocation location_;
