@@ -371,12 +371,19 @@ TEST_F(KeyboardAndScreenReaderTest, AfterARefillTheKeysActOnNoRowUntilOneIsShown
                      ";INSERT INTO Note (Category, Details, Title, Priority, Stage, Varozora, "
                      "EntryDate, DueDate, StartedDate, CompletionDate) VALUES (1, '', 'First', 0, "
                      "0, 0, '', '', '', ''), (1, '', 'Second', 0, 0, 0, '', '', '', '')");
-    const std::string backup = data.Location().Child("Backup.sqlite").NativePath();
-    RunSql(backup, std::string(NoteTableSql) +
-                       ";INSERT INTO Note (Category, Details, Title, Priority, Stage, Varozora, "
-                       "EntryDate, DueDate, StartedDate, CompletionDate) VALUES (1, '', 'Kept', "
-                       "0, 0, 0, '', '', '', ''), (1, '', 'Also kept', 0, 0, 0, '', '', '', '')");
-    program = std::make_unique<RunningProgram>(data.Location());
+    // The backup waits where Restore Data's file chooser opens, on the desktop, under the name
+    // it picks out there: Return takes it.
+    const FileLocation desktop = data.Location().Child("Desktop");
+    desktop.CreateAsFolder();
+    RunSql(desktop.Child("Notes.sqlite").NativePath(),
+           std::string(NoteTableSql) +
+               ";INSERT INTO Note (Category, Details, Title, Priority, Stage, Varozora, "
+               "EntryDate, DueDate, StartedDate, CompletionDate) VALUES (1, '', 'Kept', "
+               "0, 0, 0, '', '', '', ''), (1, '', 'Also kept', 0, 0, 0, '', '', '', '')");
+    program = std::make_unique<RunningProgram>(
+        data.Location(), std::nullopt,
+        RunningProgram::Environment{{"HOME", data.Location().NativePath()},
+                                    {"XDG_CONFIG_HOME", data.Location().NativePath()}});
     const unsigned long main = Activate(MainTitle);
     ASSERT_NE(main, 0ul);
     using Heard = std::pair<std::vector<int>, int>;
@@ -434,9 +441,8 @@ TEST_F(KeyboardAndScreenReaderTest, AfterARefillTheKeysActOnNoRowUntilOneIsShown
         // separator, which the keys pass by.
         Keys({"End", "Alt+f", "Down", "Down", "Down", "Down", "Return"});
         ASSERT_NE(Activate("Open File"), 0ul);
-        // A path typed in the file chooser goes to its location field.
-        Type(backup);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        // The chooser lists the folder's files before it picks one out.
+        std::this_thread::sleep_for(std::chrono::seconds(1));
         Keys({"Return"});
         ASSERT_TRUE(Gone("Open File"));
         ASSERT_TRUE(program->WaitForShownWindows(x11, 2)) << "no message said it was restored";
