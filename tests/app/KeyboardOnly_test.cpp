@@ -363,4 +363,98 @@ TEST_F(KeyboardAndScreenReaderTest, ListKeysActOnTheRowShownSelected) {
     ASSERT_TRUE(program->EndsWithZero());
 }
 
+// After an Add, an edit or a Restore refills the list, no row is shown selected and none is
+// acted on: Return and Delete do nothing until a key selects a row, which starts from the first.
+TEST_F(KeyboardAndScreenReaderTest, AfterARefillTheKeysActOnNoRowUntilOneIsShownSelected) {
+    const std::string file = folder.Child("Notes.sqlite").NativePath();
+    RunSql(file, std::string(NoteTableSql) +
+                     ";INSERT INTO Note (Category, Details, Title, Priority, Stage, Varozora, "
+                     "EntryDate, DueDate, StartedDate, CompletionDate) VALUES (1, '', 'First', 0, "
+                     "0, 0, '', '', '', ''), (1, '', 'Second', 0, 0, 0, '', '', '', '')");
+    // The backup waits where Restore Data's file chooser opens, on the desktop, under the name
+    // it picks out there: Return takes it.
+    const FileLocation desktop = data.Location().Child("Desktop");
+    desktop.CreateAsFolder();
+    RunSql(desktop.Child("Notes.sqlite").NativePath(),
+           std::string(NoteTableSql) +
+               ";INSERT INTO Note (Category, Details, Title, Priority, Stage, Varozora, "
+               "EntryDate, DueDate, StartedDate, CompletionDate) VALUES (1, '', 'Kept', "
+               "0, 0, 0, '', '', '', ''), (1, '', 'Also kept', 0, 0, 0, '', '', '', '')");
+    program = std::make_unique<RunningProgram>(
+        data.Location(), std::nullopt,
+        RunningProgram::Environment{{"HOME", data.Location().NativePath()},
+                                    {"XDG_CONFIG_HOME", data.Location().NativePath()}});
+    const unsigned long main = Activate(MainTitle);
+    ASSERT_NE(main, 0ul);
+    using Heard = std::pair<std::vector<int>, int>;
+    auto selection = [&] { return Selection(); };
+    auto titles = [&] { return QuerySql(file, "SELECT Title FROM Note"); };
+    // Return and Delete with no row shown selected: no editor, no note gone; then Down selects
+    // the first row, which Return opens.
+    auto keysActOnNothingUnseen = [&](const std::vector<std::string>& listed) {
+        EXPECT_EQ(Hear(selection, Heard{{}, -1}), (Heard{{}, -1}));
+        const std::vector<std::string> stored = titles();
+        Keys({"Return", "Delete"});
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        ASSERT_EQ(x11.ShownWindows(program->Pid()).size(), 1u) << "Return opened an editor";
+        EXPECT_EQ(titles(), stored) << "Delete removed a note";
+        Keys({"Down"});
+        EXPECT_EQ(Hear(selection, Heard{{0}, 0}), (Heard{{0}, 0}));
+        Keys({"Return"});
+        if (!Activate(EditorTitle))
+            return;
+        EXPECT_EQ(Hear([&] { return Editor().at(0); }, "*Title:" + listed[0]),
+                  "*Title:" + listed[0]);
+        Keys({"Escape"});
+        EXPECT_TRUE(Gone(EditorTitle));
+        Activate(MainTitle);
+    };
+
+    {
+        SCOPED_TRACE("after an Add");
+        Keys({"End", "Ctrl+n"});
+        ASSERT_NE(Activate(EditorTitle), 0ul);
+        Type("Third");
+        Keys({"Ctrl+s"});
+        ASSERT_TRUE(Gone(EditorTitle));
+        Activate(MainTitle);
+        ASSERT_TRUE(WaitUntil([&] { return titles().size() == 3; }, std::chrono::seconds(10)));
+        keysActOnNothingUnseen({"First", "Second", "Third"});
+    }
+    {
+        SCOPED_TRACE("after an edit");
+        // The editor put away by Escape left the list refilled, nothing selected.
+        Keys({"Down", "Down"});
+        ASSERT_EQ(Hear(selection, Heard{{1}, 1}), (Heard{{1}, 1}));
+        Keys({"Return"});
+        ASSERT_NE(Activate(EditorTitle), 0ul);
+        Keys({"Alt+t"});
+        Type("Second, edited");
+        Keys({"Ctrl+s"});
+        ASSERT_TRUE(Gone(EditorTitle));
+        Activate(MainTitle);
+        keysActOnNothingUnseen({"First", "Second, edited", "Third"});
+    }
+    {
+        SCOPED_TRACE("after a Restore");
+        // File, then Restore Data: the fifth entry after the report submenus' three and the
+        // separator, which the keys pass by.
+        Keys({"End", "Alt+f", "Down", "Down", "Down", "Down", "Return"});
+        ASSERT_NE(Activate("Open File"), 0ul);
+        // The chooser lists the folder's files before it picks one out.
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        Keys({"Return"});
+        ASSERT_TRUE(Gone("Open File"));
+        ASSERT_TRUE(program->WaitForShownWindows(x11, 2)) << "no message said it was restored";
+        program->DismissMessage(x11, *input);
+        ASSERT_TRUE(program->WaitForShownWindows(x11, 1)) << "the message stayed";
+        EXPECT_EQ(titles(), (std::vector<std::string>{"Kept", "Also kept"}));
+        Activate(MainTitle);
+        keysActOnNothingUnseen({"Kept", "Also kept"});
+    }
+
+    Keys({"Ctrl+q"});
+    ASSERT_TRUE(program->EndsWithZero());
+}
+
 } // namespace
