@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/TextOperators.h"
+#include "store/CompactText.h"
 
 #include <cstddef>
 #include <string>
@@ -10,7 +10,7 @@
 // ("MM/dd/yyyy"), and a list of a million notes holds four of them a note: a text of up to 14
 // bytes is kept in the object itself, in half the room of a std::string, and only a longer one
 // (a date another tool wrote its own way, kept byte for byte) takes a heap block.
-class DateText : public TextOperators<DateText> {
+class DateText : public CompactText<DateText> {
 public:
     DateText() noexcept { Local(0); }
     explicit DateText(std::string_view text) {
@@ -28,17 +28,9 @@ public:
     ~DateText() { Free(); }
 
     const char* data() const { return Far() ? FarText() : bytes_; }
-    const char* c_str() const { return data(); }
     std::size_t size() const;
-    std::size_t length() const { return size(); }
     bool empty() const { return size() == 0; }
     void clear() { Assign({}); }
-    const char* begin() const { return data(); }
-    const char* end() const { return data() + size(); }
-
-    std::string_view View() const { return {data(), size()}; }
-    operator std::string_view() const { return View(); }
-    operator std::string() const { return std::string(View()); }
 
 private:
     static constexpr std::size_t LocalCapacity = sizeof(void*) * 2 - 2; // less its NUL and size

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/TextOperators.h"
+#include "store/CompactText.h"
 
 #include <cstddef>
 #include <string>
@@ -10,7 +10,7 @@
 // million notes holds two of them a note: the text lives in one heap block with its size, and the
 // note holds only that block's address, a quarter of a std::string's room; an empty text holds no
 // block. The heap block is as large as a std::string's would be.
-class NoteText : public TextOperators<NoteText> {
+class NoteText : public CompactText<NoteText> {
 public:
     NoteText() noexcept = default;
     explicit NoteText(std::string_view text) { Assign(text); }
@@ -29,17 +29,9 @@ public:
     ~NoteText() { ::operator delete(block_); }
 
     const char* data() const { return block_ ? block_ + sizeof(std::size_t) : ""; }
-    const char* c_str() const { return data(); }
     std::size_t size() const;
-    std::size_t length() const { return size(); }
     bool empty() const { return block_ == nullptr; }
     void clear() { Assign({}); }
-    const char* begin() const { return data(); }
-    const char* end() const { return data() + size(); }
-
-    std::string_view View() const { return {data(), size()}; }
-    operator std::string_view() const { return View(); }
-    operator std::string() const { return std::string(View()); }
 
 private:
     void Assign(std::string_view text);

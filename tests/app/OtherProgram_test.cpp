@@ -32,6 +32,15 @@ protected:
         WriteNoteTitles(database, {"Stored"});
     }
 
+    // Connects to the display and the keyboard, and waits for the program's main window.
+    void WaitForMainWindow(RunningProgram& program, unsigned long& main) {
+        x11 = std::make_unique<X11Client>();
+        input = std::make_unique<XTestInput>();
+        ASSERT_TRUE(input->Available());
+        main = program.WaitForWindow(*x11, "Brevant Varozora");
+        ASSERT_NE(main, 0ul) << "the main window did not appear";
+    }
+
     Titles UnsavedFiles() const { return FolderEntries(folder, "Notes.sqlite.unsaved-"); }
 
     std::unique_ptr<PrivateDisplay> display = std::make_unique<PrivateDisplay>();
@@ -49,11 +58,8 @@ class WriterTest : public OtherProgramTest, public ::testing::WithParamInterface
 // commits, and the user's note too.
 TEST_P(WriterTest, AnotherProgramsTransactionIsNeverBroken) {
     RunningProgram program(data.Location());
-    x11 = std::make_unique<X11Client>();
-    input = std::make_unique<XTestInput>();
-    ASSERT_TRUE(input->Available());
-    const unsigned long main = program.WaitForWindow(*x11, "Brevant Varozora");
-    ASSERT_NE(main, 0ul) << "the main window did not appear";
+    unsigned long main = 0;
+    ASSERT_NO_FATAL_FAILURE(WaitForMainWindow(program, main));
 
     OtherConnection shell(database);
     ASSERT_EQ(shell.Run(GetParam()), "ok");
@@ -91,11 +97,8 @@ TEST_F(OtherProgramTest, AShellAttachedToTheLogKeepsWhatItCommitsAfterTheRun) {
     ASSERT_EQ(shell.Run("SELECT count(*) FROM Note"), "ok");
     {
         RunningProgram program(data.Location());
-        x11 = std::make_unique<X11Client>();
-        input = std::make_unique<XTestInput>();
-        ASSERT_TRUE(input->Available());
-        const unsigned long main = program.WaitForWindow(*x11, "Brevant Varozora");
-        ASSERT_NE(main, 0ul) << "the main window did not appear";
+        unsigned long main = 0;
+        ASSERT_NO_FATAL_FAILURE(WaitForMainWindow(program, main));
         ASSERT_TRUE(AddNote(program, *x11, *input, main, "Typed"));
         EXPECT_TRUE(program.WaitForShownWindows(*x11, 2, 20)) << "no word that the file is in use";
         ::kill(program.Pid(), SIGTERM);
