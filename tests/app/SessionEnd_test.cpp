@@ -52,6 +52,7 @@ protected:
     // adds `title` and answers the word that it went beside the file; `main` is the main window.
     static void AddFirstNoteWhileHeld(RunningProgram& program, X11Client& x11, XTestInput& input,
                                       const std::string& title, unsigned long& main) {
+        ASSERT_TRUE(input.Available());
         ASSERT_TRUE(program.WaitForShownWindows(x11, 1)) << "no message that the file is held";
         program.DismissMessage(x11, input);
         main = program.WaitForWindow(x11, "Brevant Varozora");
@@ -237,10 +238,8 @@ TEST_P(HeldRunEndTest, ANoteAddedWhileTheFileIsHeldIsOnDiskBesideItHoweverTheRun
     {
         X11Client x11;
         XTestInput input;
-        ASSERT_TRUE(input.Available());
         unsigned long main = 0;
-        AddFirstNoteWhileHeld(program, x11, input, "Half a thought", main);
-        ASSERT_NE(main, 0ul);
+        ASSERT_NO_FATAL_FAILURE(AddFirstNoteWhileHeld(program, x11, input, "Half a thought", main));
         ::kill(program.Pid(), c.signal);
         if (c.saysWhere)
             ASSERT_TRUE(program.EndsWithZero(15)) << "the program waits for someone to answer";
@@ -281,10 +280,8 @@ TEST_F(SessionEndMidwayTest, TheNextStartNamesAKilledHeldRunsNotesAfterTheHolder
         RunningProgram program(data.Location());
         X11Client x11;
         XTestInput input;
-        ASSERT_TRUE(input.Available());
         unsigned long main = 0;
-        AddFirstNoteWhileHeld(program, x11, input, "Half a thought", main);
-        ASSERT_NE(main, 0ul);
+        ASSERT_NO_FATAL_FAILURE(AddFirstNoteWhileHeld(program, x11, input, "Half a thought", main));
         ::kill(program.Pid(), SIGKILL);
         ASSERT_TRUE(program.WaitForExit());
     }
@@ -323,10 +320,8 @@ TEST_F(SessionEndMidwayTest, AKillWhileAHeldRunWritesLosesOnlyThatCommand) {
     {
         X11Client x11;
         XTestInput input;
-        ASSERT_TRUE(input.Available());
         unsigned long main = 0;
-        AddFirstNoteWhileHeld(program, x11, input, "First thought", main);
-        ASSERT_NE(main, 0ul);
+        ASSERT_NO_FATAL_FAILURE(AddFirstNoteWhileHeld(program, x11, input, "First thought", main));
         AddNote(program, x11, input, main, "Second thought");
         const std::optional<int> status = program.WaitForExit();
         ASSERT_TRUE(status && WIFSIGNALED(*status)) << "not killed at the second write";
