@@ -1,6 +1,7 @@
 #include "support/LockedDatabase.h"
 
 #include <chrono>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -10,7 +11,7 @@
 LockedDatabase::LockedDatabase(const std::string& path, int milliseconds) {
     int ready[2];
     int release[2];
-    if (::pipe(ready) != 0 || ::pipe(release) != 0)
+    if (::pipe2(ready, O_CLOEXEC) != 0 || ::pipe2(release, O_CLOEXEC) != 0)
         throw std::runtime_error("no pipe");
     child_ = ::fork();
     if (child_ == 0) {

@@ -1,6 +1,7 @@
 #include "support/OtherConnection.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,7 +25,7 @@ c.close()
 OtherConnection::OtherConnection(const std::string& path) {
     int to[2];
     int from[2];
-    if (::pipe(to) != 0 || ::pipe(from) != 0)
+    if (::pipe2(to, O_CLOEXEC) != 0 || ::pipe2(from, O_CLOEXEC) != 0)
         throw std::runtime_error("no pipe");
     child_ = ::fork();
     if (child_ == 0) {
