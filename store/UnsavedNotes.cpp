@@ -3,10 +3,7 @@
 #include "platform/system/FileReplacement.h"
 #include "store/FilesAside.h"
 #include "store/NoteStore.h"
-#include "store/ReplacedFile.h"
 
-#include <algorithm>
-#include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <sys/stat.h>
@@ -22,11 +19,6 @@ std::map<std::string, std::string>& RunFiles() {
 
 std::string TargetOf(const FileLocation& file) {
     return FileReplacement::Target(file.NativePath());
-}
-
-bool EndsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() &&
-           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 // When the file at `path` was put in place: every write of the program makes a new file and
@@ -72,33 +64,13 @@ void UnsavedNotes::Retire(const FileLocation& file) {
 }
 
 std::vector<std::string> UnsavedNotes::Untold(const FileLocation& file) {
-    const FileLocation target(TargetOf(file));
-    const std::optional<statx_timestamp> notes = PutInPlace(target.NativePath());
-    const std::string stem = target.Name() + NoteStore::UnsavedMark;
-    std::vector<std::pair<std::string, std::string>> found; // (name, path)
-    DIR* folder = ::opendir(target.Parent().NativePath().c_str());
-    if (!folder)
-        return {};
-    while (const dirent* entry = ::readdir(folder)) {
-        const std::string name = entry->d_name;
-        if (name.compare(0, stem.size(), stem) != 0)
-            continue;
-        if (std::any_of(std::begin(ReplacedFile::SideFileSuffixes),
-                        std::end(ReplacedFile::SideFileSuffixes),
-                        [&](const char* suffix) { return EndsWith(name, suffix); }))
-            continue;
-        const std::string path = target.Parent().Child(name).NativePath();
+    const std::optional<statx_timestamp> notes = PutInPlace(TargetOf(file));
+    std::vector<std::string> untold;
+    for (std::string& path : FilesAside::All(file, NoteStore::UnsavedMark)) {
         struct stat aside;
-        if (::stat(path.c_str(), &aside) != 0 || !S_ISREG(aside.st_mode))
-            continue;
-        if (!notes || NewerThan(aside, *notes))
-            found.emplace_back(name, path);
+        if (::stat(path.c_str(), &aside) == 0 && S_ISREG(aside.st_mode) &&
+            (!notes || NewerThan(aside, *notes)))
+            untold.push_back(std::move(path));
     }
-    ::closedir(folder);
-    // The names carry the time they were begun, so they sort as they were made.
-    std::sort(found.begin(), found.end());
-    std::vector<std::string> paths;
-    for (const auto& entry : found)
-        paths.push_back(entry.second);
-    return paths;
+    return untold;
 }
