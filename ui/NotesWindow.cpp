@@ -356,13 +356,17 @@ void NotesWindow::SaveSettings() {
         ShowMessage(*error);
 }
 
-void NotesWindow::ExportNotesToSQLite() {
+std::optional<std::string> NotesWindow::SaveNotes(bool closing) {
     // While another program keeps the notes file, the notes go to a file of the run's own beside
     // it; once the file can be read again, its notes come first in the list.
-    const auto message = NoteSaving::Save(App::Instance().Notes, IsClosed());
+    auto message = NoteSaving::Save(App::Instance().Notes, closing);
     if (NoteSaving::Merged())
         LoadNotes();
-    if (message)
+    return message;
+}
+
+void NotesWindow::ExportNotesToSQLite() {
+    if (auto message = SaveNotes(IsClosed()))
         ShowMessage(*message);
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <gtkmm/entry.h>
 #include <gtkmm/label.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,9 @@ public:
     // Empties the list and adds one row per note of the application's note list, each row
     // tagged with its note.
     void LoadNotes();
+    // Puts the note list on disk where it can go (NoteSaving) and shows again what it read in;
+    // answers what the user must hear.
+    std::optional<std::string> SaveNotes(bool closing);
 
     // Adds the note's row at the end of the list: the note as the tag, its nine cell texts read
     // from the note whenever the list shows them.

@@ -150,9 +150,7 @@ bool NotesWindow::_FileBackupData_Action() {
     return BackupRestore::Backup(
         [] { return std::optional<FileLocation>(App::Instance().SQLiteFile()); },
         [this]() -> std::optional<std::string> {
-            const auto message = NoteSaving::Save(App::Instance().Notes, false);
-            if (NoteSaving::Merged())
-                LoadNotes();
+            const auto message = SaveNotes(false);
             // A copy of a file that lacks the notes listed is no backup of them.
             if (!NoteSaving::InFile())
                 return message.value_or(
