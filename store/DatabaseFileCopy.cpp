@@ -19,9 +19,6 @@
 
 namespace {
 
-// How long a copy waits for another program to let go of the file it replaces, as the load does.
-const int BusyTimeoutMilliseconds = 5000;
-
 // Writes the file `source` holds, read through SQLite's own handle of it under its lock, into the
 // new file `copy` (made exclusively), and puts it on disk. Raises IoError; nothing is left then.
 void CopyLocked(const WriteLock& source, const std::string& copy) {
@@ -73,11 +70,7 @@ void DatabaseFileCopy::ReplaceWithCopy(const FileLocation& source, const FileLoc
         // the middle of a write would make a damaged copy, and a log SQLite keeps beside the file
         // would be left out of it. Let go once copied: other programs may read it meanwhile.
         const std::unique_ptr<WriteLock> reading =
-            WriteLock::OnDatabase(source.NativePath(), BusyTimeoutMilliseconds);
-        if (reading && !reading->Taken())
-            throw IoError("another program is using " + QuotedText(source.NativePath()) + ": " +
-                              reading->Refusal(),
-                          EBUSY);
+            WriteLock::Required(source.NativePath(), source.NativePath());
         for (int attempt = 0;; ++attempt) {
             try {
                 if (reading)
@@ -103,12 +96,10 @@ void DatabaseFileCopy::ReplaceWithCopy(const FileLocation& source, const FileLoc
     std::unique_ptr<WriteLock> lock;
     struct stat status;
     if (::stat(replaced.NativePath().c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
-        lock = WriteLock::OnDatabase(replaced.NativePath(), BusyTimeoutMilliseconds);
+        lock = WriteLock::OnDatabase(replaced.NativePath(), WriteLock::PatienceMilliseconds);
         if (lock && !lock->Taken()) {
             ::unlink(temporary.NativePath().c_str());
-            throw IoError("another program is using " + QuotedText(target.NativePath()) + ": " +
-                              lock->Refusal(),
-                          EBUSY);
+            throw IoError(lock->InUse(target.NativePath()), EBUSY);
         }
     } else {
         // Side files without their database are no one's; SQLite would play a journal back

@@ -126,7 +126,7 @@ void InsertAll(Database& db, const NoteList& notes) {
 }
 
 // How long the load waits for another program to let go of the file before it calls it locked.
-const int BusyTimeoutMilliseconds = 5000;
+const int BusyTimeoutMilliseconds = WriteLock::PatienceMilliseconds;
 // How long a command waits for it when the file was held at the load already.
 const int RetryBusyTimeoutMilliseconds = 250;
 
@@ -238,10 +238,7 @@ std::optional<ReadFailure> ReadRows(const std::string& path, std::vector<NoteRef
 // "<file>.unreadable-<date>-<time>" in its folder; answers that name.
 std::string MoveAside(const std::string& path) {
     // Never from under another program's transaction: its journal must stay where it looks.
-    const std::unique_ptr<WriteLock> lock = WriteLock::OnDatabase(path, BusyTimeoutMilliseconds);
-    if (lock && !lock->Taken())
-        throw IoError("another program is using " + QuotedText(path) + ": " + lock->Refusal(),
-                      EBUSY);
+    const std::unique_ptr<WriteLock> lock = WriteLock::Required(path, path);
     const std::string aside = FilesAside::FreeName(path, NoteStore::UnreadableMark);
     if (::rename(path.c_str(), aside.c_str()) != 0)
         throw IoError::FromErrno("cannot move " + QuotedText(path) + " aside");
@@ -458,8 +455,7 @@ std::optional<std::string> NoteStore::Rewrite(const FileLocation& file, const No
                                                                     : BusyTimeoutMilliseconds);
         if (lock && !lock->Taken()) {
             HeldFiles().insert(target);
-            return OverwriteFailedPrefix + std::string("another program is using ") +
-                   QuotedText(target) + ": " + lock->Refusal();
+            return OverwriteFailedPrefix + lock->InUse(target);
         }
         HeldFiles().erase(target);
     }

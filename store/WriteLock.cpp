@@ -1,8 +1,11 @@
 #include "store/WriteLock.h"
 
 #include "platform/system/DatabaseError.h"
+#include "platform/system/IoError.h"
+#include "platform/system/Text.h"
 #include "store/Statement.h"
 
+#include <cerrno>
 #include <sqlite3.h>
 
 namespace {
@@ -54,6 +57,17 @@ std::unique_ptr<WriteLock> WriteLock::OnDatabase(const std::string& path, int mi
     } catch (const DatabaseError&) {
         return nullptr;
     }
+}
+
+std::unique_ptr<WriteLock> WriteLock::Required(const std::string& path, const std::string& shown) {
+    std::unique_ptr<WriteLock> lock = OnDatabase(path, PatienceMilliseconds);
+    if (lock && !lock->Taken())
+        throw IoError(lock->InUse(shown), EBUSY);
+    return lock;
+}
+
+std::string WriteLock::InUse(const std::string& shown) const {
+    return "another program is using " + QuotedText(shown) + ": " + refusal_;
 }
 
 namespace {

@@ -18,9 +18,17 @@ class WriteLock {
 public:
     WriteLock(const std::string& path, int milliseconds);
     ~WriteLock();
+    // How long a writer waits for another program to let go of a file, as the load does.
+    static constexpr int PatienceMilliseconds = 5000;
+
     // The lock on `path`, or nothing when it is no database SQLite can lock (damaged, unreadable,
     // not a database at all): no SQLite program can be using it then either.
     static std::unique_ptr<WriteLock> OnDatabase(const std::string& path, int milliseconds);
+    // Likewise, waiting PatienceMilliseconds; raises IoError (EBUSY) naming `shown` (the file as
+    // the user knows it) while another program keeps the file.
+    static std::unique_ptr<WriteLock> Required(const std::string& path, const std::string& shown);
+    // What the user hears of a lock not taken on `shown`.
+    std::string InUse(const std::string& shown) const;
     WriteLock(const WriteLock&) = delete;
     WriteLock& operator=(const WriteLock&) = delete;
 
