@@ -219,18 +219,12 @@ void ListBox::RemoveAllRows() {
 }
 
 void ListBox::AddRow(std::initializer_list<std::string_view> cells) {
-    if (refilling_)
-        refill_.Add(cells);
-    else
-        rows_.Add(cells);
+    OnRows([&](auto& rows) { rows.Add(cells); });
     RowAdded();
 }
 
 void ListBox::AddRow(const std::vector<std::string>& cells) {
-    if (refilling_)
-        refill_.Add(cells);
-    else
-        rows_.Add(cells);
+    OnRows([&](auto& rows) { rows.Add(cells); });
     RowAdded();
 }
 
@@ -239,10 +233,7 @@ void ListBox::SetCellReader(ListRows::CellReader reader) {
 }
 
 void ListBox::AddTaggedRow(std::shared_ptr<void> tag) {
-    if (refilling_)
-        refill_.AddTagged(std::move(tag));
-    else
-        rows_.AddTagged(std::move(tag));
+    OnRows([&](auto& rows) { rows.AddTagged(std::move(tag)); });
     RowAdded();
 }
 
@@ -252,18 +243,15 @@ void ListBox::RowAdded() {
 }
 
 std::string ListBox::CellText(int row, int column) const {
-    return std::string(refilling_ ? refill_.Cell(row, column) : rows_.Cell(row, column));
+    return std::string(OnRows([&](const auto& rows) { return rows.Cell(row, column); }));
 }
 
 void ListBox::SetRowTag(int row, std::shared_ptr<void> tag) {
-    if (refilling_)
-        refill_.SetTag(row, std::move(tag));
-    else
-        rows_.SetTag(row, std::move(tag));
+    OnRows([&](auto& rows) { rows.SetTag(row, std::move(tag)); });
 }
 
 const std::shared_ptr<void>& ListBox::RowTag(int row) const {
-    return refilling_ ? refill_.Tag(row) : rows_.Tag(row);
+    return OnRows([&](const auto& rows) -> const std::shared_ptr<void>& { return rows.Tag(row); });
 }
 
 int ListBox::SelectedIndex() const {

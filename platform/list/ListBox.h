@@ -85,6 +85,17 @@ private:
     friend class ListHeaderCell;
 
     void ApplyColumnWidths();
+    // `act` on the rows that rows are added to and read from: a refill's until the view has them.
+    template <typename Act> decltype(auto) OnRows(Act act) {
+        if (refilling_)
+            return act(refill_);
+        return act(rows_);
+    }
+    template <typename Act> decltype(auto) OnRows(Act act) const {
+        if (refilling_)
+            return act(refill_);
+        return act(rows_);
+    }
     // The narrowest the column may be for its heading to show whole.
     int HeadingColumnWidth(int column);
     void RowAdded();
